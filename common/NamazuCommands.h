@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The command lines that the scripts run, with each path passed as one argument.
+namespace common::namazu {
+
+// Indexes folder `source` into the group index folder `group`; output to group.log and
+// group.err.
+std::string IndexGroupCommand(std::string_view group, std::string_view source);
+
+// Checks a group's run with the checker from `programDirectory`, appending to all.log.
+std::string CheckGroupCommand(std::string_view programDirectory, std::string_view group);
+
+// Merges index folders `first` and `second` into the existing folder `result`.
+std::string MergeCommand(std::string_view result, std::string_view first,
+                         std::string_view second);
+
+// The last run: updates the index in `indexFolder` from `sourceFolder`, run inside
+// `indexFolder`, output to 99mknmz.log and 99mknmz.err there.
+std::string FinalIndexCommand(std::string_view indexFolder, std::string_view sourceFolder);
+
+// Files that the tools leave behind.
+inline constexpr std::string_view kIndexFile = "NMZ.r";
+inline constexpr std::string_view kSummaryLog = "all.log";
+inline constexpr std::string_view kCheckerName = "verdictor";
+
+}  // namespace common::namazu

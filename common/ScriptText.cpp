@@ -1,0 +1,39 @@
+#include "common/ScriptText.h"
+
+#include "common/Cp932.h"
+
+namespace common {
+
+namespace {
+
+bool NeedsQuotes(char c) {
+  static constexpr std::string_view kSpecial = " &()[]{}^=;!'+,`~";
+  return kSpecial.find(c) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string ScriptArgument(std::string_view path) {
+  bool quote = false;
+  std::string escaped;
+  escaped.reserve(path.size() + 4);
+  for (std::size_t i = 0; i < path.size();) {
+    std::size_t length = cp932::CharLength(path, i);
+    if (length == 1) {
+      if (NeedsQuotes(path[i])) quote = true;
+      if (path[i] == '%') escaped += '%';
+    }
+    escaped.append(path.substr(i, length));
+    i += length;
+  }
+  if (!quote) return escaped;
+  // A backslash before the closing quote would escape it for the called program.
+  if (cp932::EndsWithBackslash(path)) escaped += '\\';
+  return '"' + escaped + '"';
+}
+
+std::string ScriptRedirect(int stream, std::string_view path) {
+  return std::to_string(stream) + ">" + ScriptArgument(path);
+}
+
+}  // namespace common

@@ -1,0 +1,14 @@
+#include "platform/FileSystem.h"
+
+namespace platform {
+
+std::string FileSystem::ReadAll(const std::string& path) {
+  auto file = OpenRead(path);
+  std::string content;
+  char buffer[65536];
+  for (std::size_t n; (n = file->Read(buffer, sizeof buffer)) > 0;) content.append(buffer, n);
+  file->Close();
+  return content;
+}
+
+}  // namespace platform

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// File services of the programs. Paths are code page 932 texts with backslashes, as the
+// programs write them into scripts; each backend maps them to its own file system.
+namespace platform {
+
+// Attribute bits as the folder search reports them.
+enum Attribute : std::uint32_t {
+  kReadOnly = 0x01,
+  kHidden = 0x02,
+  kSystem = 0x04,
+  kVolumeLabel = 0x08,
+  kDirectory = 0x10,
+  kArchive = 0x20,
+  kReparsePoint = 0x400,
+};
+
+struct SearchEntry {
+  std::string name;
+  std::uint32_t attributes = 0;
+  std::uint64_t size = 0;
+};
+
+// One folder search: entries in the order the file system delivers them, "." and ".."
+// included where the platform has them. Destroying the search ends it.
+class FolderSearch {
+ public:
+  virtual ~FolderSearch() = default;
+  // Fills `entry` with the next entry; false when there is none left.
+  virtual bool Next(SearchEntry& entry) = 0;
+};
+
+// A file being written. Every write and the close throw platform::Error on failure.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void Write(std::string_view bytes) = 0;
+  virtual void Close() = 0;
+};
+
+// A file being read in blocks. Read returns 0 at the end; failures throw platform::Error.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  virtual void Close() = 0;
+};
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Starts a search over `pattern`, a folder path followed by "*.*". Null when the folder holds
+  // nothing; throws platform::Error when the search cannot start (missing folder, no access).
+  virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) = 0;
+
+  // Creates the folder with every missing parent; false when it does not exist afterwards.
+  virtual bool MakeFolders(const std::string& path) = 0;
+
+  // Creates the file anew for writing; an existing file of that name is replaced.
+  virtual std::unique_ptr<OutputFile> Create(const std::string& path) = 0;
+
+  // Opens the file for appending at its end; creates it only when it does not exist, so an
+  // existing file is never emptied. Others may only read it while it is open.
+  virtual std::unique_ptr<OutputFile> Append(const std::string& path) = 0;
+
+  virtual std::unique_ptr<InputFile> OpenRead(const std::string& path) = 0;
+
+  // Size in bytes, taken on the file opened for reading and writing, so a read-only or
+  // locked file fails as it would for an update.
+  virtual std::uint64_t SizeForUpdate(const std::string& path) = 0;
+
+  // True when `path` names a file (not a folder).
+  virtual bool FileExists(const std::string& path) = 0;
+
+  virtual void Remove(const std::string& path) = 0;
+
+  // Moves `from` over `to` in one step, replacing `to`.
+  virtual void Replace(const std::string& from, const std::string& to) = 0;
+
+  // Whole content of a small file; throws when it cannot be read.
+  std::string ReadAll(const std::string& path);
+};
+
+// The backend of this build.
+FileSystem& RealFileSystem();
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What a program asks of its process and its user's settings, besides files.
+namespace platform {
+
+struct LocalTime {
+  int year = 0, month = 0, day = 0;
+  int hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+class System {
+ public:
+  virtual ~System() = default;
+  // Arguments after the program name, code page 932.
+  virtual std::vector<std::string> Arguments() = 0;
+  // Directory of the running program with its trailing backslash.
+  virtual std::string ProgramDirectory() = 0;
+  virtual LocalTime Now() = 0;
+  // Decimal separator of the user's locale; '.' when the locale gives none.
+  virtual char DecimalSeparator() = 0;
+  // Standard output and error; each write throws platform::Error on failure.
+  virtual void WriteOut(std::string_view bytes) = 0;
+  virtual void WriteErr(std::string_view bytes) = 0;
+};
+
+System& RealSystem();
+
+// Hands the process's arguments to RealSystem(); Windows reads its own command line instead.
+void CaptureArguments(int argc, char** argv);
+
+// A code page 932 text as the local terminal shows it (UTF-8 on Linux).
+std::string DisplayText(std::string_view text);
+
+// Splits a command line: blanks separate, double quotes group and are removed, and a
+// backslash is an ordinary character (so "D:\idx\" keeps its trailing backslash).
+std::vector<std::string> SplitCommandLine(std::string_view line);
+
+}  // namespace platform

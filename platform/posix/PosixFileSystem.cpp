@@ -1,0 +1,219 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/posix/Encoding.h"
+
+namespace platform {
+
+namespace {
+
+using posix::ToNativePath;
+
+[[noreturn]] void Fail(const std::string& path, int error = errno) {
+  throw Error(std::strerror(error), path);
+}
+
+std::uint32_t AttributesOf(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return kDirectory;
+  std::uint32_t attributes = kArchive;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attributes |= kReadOnly;
+  return attributes;
+}
+
+class PosixSearch : public FolderSearch {
+ public:
+  explicit PosixSearch(DIR* dir) : dir_(dir) {}
+  ~PosixSearch() override { closedir(dir_); }
+  PosixSearch(const PosixSearch&) = delete;
+  PosixSearch& operator=(const PosixSearch&) = delete;
+
+  bool Next(SearchEntry& entry) override {
+    const dirent* d = readdir(dir_);
+    if (d == nullptr) return false;
+    entry.name = posix::Utf8ToCp932(d->d_name);
+    entry.size = 0;
+    // Folders need no stat: the walk asks only files for their size.
+    if (d->d_type == DT_DIR) {
+      entry.attributes = kDirectory;
+      return true;
+    }
+    struct stat st{};
+    if (fstatat(dirfd(dir_), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      entry.attributes = kArchive;  // vanished since it was listed
+      return true;
+    }
+    if (S_ISLNK(st.st_mode)) {
+      // Like a Windows reparse point: reported, but never walked into.
+      struct stat target{};
+      bool dir = fstatat(dirfd(dir_), d->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
+      entry.attributes = kReparsePoint | (dir ? kDirectory : kArchive);
+      return true;
+    }
+    entry.attributes = AttributesOf(st);
+    if (!S_ISDIR(st.st_mode)) entry.size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+  }
+
+ private:
+  DIR* dir_;
+};
+
+class PosixOutput : public OutputFile {
+ public:
+  PosixOutput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixOutput(const PosixOutput&) = delete;
+  PosixOutput& operator=(const PosixOutput&) = delete;
+
+  // Lines are gathered into blocks; a failure shows at the write that sends a block, or at
+  // the close.
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+  void Close() override {
+    int fd = fd_;
+    try {
+      Flush();
+    } catch (...) {
+      fd_ = -1;
+      ::close(fd);
+      throw;
+    }
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(path_);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  void Flush() {
+    std::string_view bytes = buffer_;
+    while (!bytes.empty()) {
+      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Fail(path_);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    buffer_.clear();
+  }
+
+  int fd_;
+  std::string path_;
+  std::string buffer_;
+};
+
+class PosixInput : public InputFile {
+ public:
+  PosixInput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
+  ~PosixInput() override {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  PosixInput(const PosixInput&) = delete;
+  PosixInput& operator=(const PosixInput&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    while (true) {
+      ssize_t n = ::read(fd_, buffer, size);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno != EINTR) Fail(path_);
+    }
+  }
+
+  void Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(path_);
+  }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+int OpenOrFail(const std::string& path, int flags) {
+  int fd = ::open(ToNativePath(path).c_str(), flags | O_CLOEXEC, 0666);
+  if (fd < 0) Fail(path);
+  return fd;
+}
+
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) override {
+    std::string folder = pattern;
+    if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
+      folder.resize(folder.size() - 3);
+    std::string native = ToNativePath(folder);
+    DIR* dir = opendir(native.empty() ? "." : native.c_str());
+    if (dir == nullptr) Fail(folder);
+    return std::make_unique<PosixSearch>(dir);
+  }
+
+  bool MakeFolders(const std::string& path) override {
+    std::string native = ToNativePath(path);
+    for (std::size_t i = 1; i <= native.size(); ++i) {
+      if (i == native.size() || native[i] == '/') {
+        std::string part = native.substr(0, i);
+        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
+      }
+    }
+    struct stat st{};
+    return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  std::unique_ptr<OutputFile> Create(const std::string& path) override {
+    return std::make_unique<PosixOutput>(OpenOrFail(path, O_WRONLY | O_CREAT | O_TRUNC), path);
+  }
+
+  std::unique_ptr<OutputFile> Append(const std::string& path) override {
+    return std::make_unique<PosixOutput>(OpenOrFail(path, O_WRONLY | O_CREAT | O_APPEND), path);
+  }
+
+  std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
+    return std::make_unique<PosixInput>(OpenOrFail(path, O_RDONLY), path);
+  }
+
+  std::uint64_t SizeForUpdate(const std::string& path) override {
+    int fd = OpenOrFail(path, O_RDWR);
+    struct stat st{};
+    int rc = fstat(fd, &st);
+    int error = errno;
+    if (::close(fd) != 0 && rc == 0) Fail(path);
+    if (rc != 0) Fail(path, error);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  bool FileExists(const std::string& path) override {
+    struct stat st{};
+    return ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  void Remove(const std::string& path) override {
+    if (::unlink(ToNativePath(path).c_str()) != 0) Fail(path);
+  }
+
+  void Replace(const std::string& from, const std::string& to) override {
+    if (::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) Fail(to);
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static PosixFileSystem fs;
+  return fs;
+}
+
+}  // namespace platform

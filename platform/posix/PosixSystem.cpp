@@ -1,0 +1,85 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <ctime>
+#include <sys/time.h>
+
+#include "platform/Error.h"
+#include "platform/System.h"
+#include "platform/posix/Encoding.h"
+
+namespace platform {
+
+namespace {
+
+void WriteAll(int fd, std::string_view bytes, const char* name) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw Error(std::strerror(errno), name);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+class PosixSystem : public System {
+ public:
+  void SetArguments(int argc, char** argv) {
+    arguments_.clear();
+    for (int i = 1; i < argc; ++i) arguments_.push_back(posix::Utf8ToCp932(argv[i]));
+  }
+
+  std::vector<std::string> Arguments() override { return arguments_; }
+
+  std::string ProgramDirectory() override {
+    char buffer[4096];
+    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) throw Error(std::strerror(errno), "/proc/self/exe");
+    std::string path = posix::Utf8ToCp932(std::string_view(buffer, static_cast<std::size_t>(n)));
+    // The programs speak Windows paths: '/' separators become backslashes.
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    return path.substr(0, path.rfind('\\') + 1);
+  }
+
+  LocalTime Now() override {
+    timeval tv{};
+    gettimeofday(&tv, nullptr);
+    std::tm tm{};
+    localtime_r(&tv.tv_sec, &tm);
+    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                     tm.tm_min,         tm.tm_sec,     static_cast<int>(tv.tv_usec / 1000)};
+  }
+
+  char DecimalSeparator() override {
+    std::setlocale(LC_NUMERIC, "");
+    const char* point = std::localeconv()->decimal_point;
+    char separator = (point != nullptr && point[0] != '\0' && point[1] == '\0') ? point[0] : '.';
+    std::setlocale(LC_NUMERIC, "C");
+    return separator;
+  }
+
+  void WriteOut(std::string_view bytes) override { WriteAll(1, bytes, "standard output"); }
+  void WriteErr(std::string_view bytes) override { WriteAll(2, bytes, "standard error"); }
+
+ private:
+  std::vector<std::string> arguments_;
+};
+
+PosixSystem& Instance() {
+  static PosixSystem system;
+  return system;
+}
+
+}  // namespace
+
+System& RealSystem() { return Instance(); }
+
+std::string DisplayText(std::string_view text) { return posix::Cp932ToUtf8(text); }
+
+void CaptureArguments(int argc, char** argv) { Instance().SetArguments(argc, argv); }
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#include "tests/support/FakeSystem.h"
+
+#include "platform/Error.h"
+
+namespace testing_support {
+
+void FakeSystem::WriteOut(std::string_view bytes) {
+  if (++outWrites_ == failOutAfter) throw platform::Error("The pipe has been ended", "standard output");
+  out.append(bytes);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/System.h"
+
+namespace testing_support {
+
+// A process with arguments, clock and locale fixed by the test; output is captured.
+class FakeSystem : public platform::System {
+ public:
+  std::vector<std::string> arguments;
+  std::string programDirectory = "C:\\tools\\";
+  platform::LocalTime now{2026, 12, 15, 4, 23, 43, 125};
+  char decimalSeparator = '.';
+  std::string out;
+  std::string err;
+  int failOutAfter = -1;  // the n-th write to standard output fails (1: the first)
+
+  std::vector<std::string> Arguments() override { return arguments; }
+  std::string ProgramDirectory() override { return programDirectory; }
+  platform::LocalTime Now() override { return now; }
+  char DecimalSeparator() override { return decimalSeparator; }
+  void WriteOut(std::string_view bytes) override;
+  void WriteErr(std::string_view bytes) override { err.append(bytes); }
+
+ private:
+  int outWrites_ = 0;
+};
+
+}  // namespace testing_support

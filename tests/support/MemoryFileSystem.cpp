@@ -1,0 +1,267 @@
+#include "tests/support/MemoryFileSystem.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Error.h"
+
+namespace testing_support {
+
+namespace {
+
+std::string ParentOf(const std::string& key) {
+  std::size_t slash = key.rfind('\\');
+  return slash == std::string::npos ? std::string() : key.substr(0, slash);
+}
+
+std::string NameOf(const std::string& key) {
+  std::size_t slash = key.rfind('\\');
+  return slash == std::string::npos ? key : key.substr(slash + 1);
+}
+
+class MemorySearch : public platform::FolderSearch {
+ public:
+  MemorySearch(MemoryFileSystem& fs, std::string key) : fs_(fs), key_(std::move(key)) {}
+
+  bool Next(platform::SearchEntry& entry) override {
+    fs_.Use(MemoryFileSystem::Op::kFindNext, key_);
+    if (position_ < 2) {
+      entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0};
+      ++position_;
+      return true;
+    }
+    const MemoryFileSystem::Node* folder = fs_.Find(key_);
+    if (folder == nullptr) return false;
+    std::size_t index = position_ - 2;
+    if (index >= folder->children.size()) return false;
+    ++position_;
+    const std::string& name = folder->children[index];
+    const MemoryFileSystem::Node* child = fs_.Find(key_ + "\\" + name);
+    entry.name = name;
+    entry.attributes = child->attributes;
+    entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
+    return true;
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string key_;
+  std::size_t position_ = 0;
+};
+
+class MemoryOutput : public platform::OutputFile {
+ public:
+  MemoryOutput(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  void Write(std::string_view bytes) override {
+    fs_.Use(MemoryFileSystem::Op::kWrite, path_);
+    fs_.FileNode(path_).content.append(bytes);
+  }
+  void Close() override { fs_.Use(MemoryFileSystem::Op::kClose, path_); }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+};
+
+class MemoryInput : public platform::InputFile {
+ public:
+  MemoryInput(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    fs_.Use(MemoryFileSystem::Op::kRead, path_);
+    const std::string& content = fs_.FileNode(path_).content;
+    std::size_t n = std::min(size, content.size() - std::min(position_, content.size()));
+    std::memcpy(buffer, content.data() + position_, n);
+    position_ += n;
+    return n;
+  }
+  void Close() override { fs_.Use(MemoryFileSystem::Op::kClose, path_); }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
+
+std::string MemoryFileSystem::Key(const std::string& path) {
+  std::string key = path;
+  while (!key.empty() && key.back() == '\\') key.pop_back();
+  return key;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const MemoryFileSystem::Node* MemoryFileSystem::Find(const std::string& path) const {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::FileNode(const std::string& path) {
+  Node* node = Find(path);
+  if (node == nullptr || node->folder) throw platform::Error("File not found", path);
+  return *node;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::Ensure(const std::string& key, bool folder) {
+  auto it = nodes_.find(key);
+  if (it != nodes_.end()) return it->second;
+  std::string parent = ParentOf(key);
+  if (!parent.empty()) Ensure(parent, true).children.push_back(NameOf(key));
+  Node& node = nodes_[key];
+  node.folder = folder;
+  node.attributes = folder ? platform::kDirectory : platform::kArchive;
+  return node;
+}
+
+void MemoryFileSystem::AddFolder(const std::string& path, std::uint32_t attributes) {
+  Ensure(Key(path), true).attributes = attributes;
+}
+
+void MemoryFileSystem::AddFile(const std::string& path, const std::string& content,
+                               std::uint32_t attributes) {
+  Node& node = Ensure(Key(path), false);
+  node.content = content;
+  node.attributes = attributes;
+}
+
+void MemoryFileSystem::AddSizedFile(const std::string& path, std::uint64_t size,
+                                    std::uint32_t attributes) {
+  Node& node = Ensure(Key(path), false);
+  node.size = size;
+  node.sized = true;
+  node.attributes = attributes;
+}
+
+void MemoryFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
+  Find(path)->readOnly = readOnly;
+}
+
+void MemoryFileSystem::SetUnsearchable(const std::string& path) { Find(path)->searchable = false; }
+
+void MemoryFileSystem::FailNth(Op op, int n, const std::string& message) {
+  failures_[op].push_back({uses_[op] + n, message});
+}
+
+int MemoryFileSystem::Uses(Op op) const {
+  auto it = uses_.find(op);
+  return it == uses_.end() ? 0 : it->second;
+}
+
+void MemoryFileSystem::Use(Op op, const std::string& path) {
+  int use = ++uses_[op];
+  for (const auto& [n, message] : failures_[op])
+    if (n == use) throw platform::Error(message, path);
+}
+
+bool MemoryFileSystem::Exists(const std::string& path) const { return Find(path) != nullptr; }
+
+bool MemoryFileSystem::IsFolder(const std::string& path) const {
+  const Node* node = Find(path);
+  return node != nullptr && node->folder;
+}
+
+std::string MemoryFileSystem::Content(const std::string& path) const {
+  const Node* node = Find(path);
+  return node == nullptr ? std::string() : node->content;
+}
+
+std::vector<std::string> MemoryFileSystem::Children(const std::string& path) const {
+  const Node* node = Find(path);
+  return node == nullptr ? std::vector<std::string>() : node->children;
+}
+
+std::unique_ptr<platform::FolderSearch> MemoryFileSystem::FindFirst(const std::string& pattern) {
+  std::string folder = pattern;
+  if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
+    folder.resize(folder.size() - 3);
+  Use(Op::kFindFirst, folder);
+  const Node* node = Find(folder);
+  if (node == nullptr || !node->folder) throw platform::Error("Path not found", folder);
+  if (!node->searchable) throw platform::Error("Access denied", folder);
+  return std::make_unique<MemorySearch>(*this, Key(folder));
+}
+
+bool MemoryFileSystem::MakeFolders(const std::string& path) {
+  try {
+    Use(Op::kMakeFolders, path);
+  } catch (const platform::Error&) {
+    return false;
+  }
+  const Node* existing = Find(path);
+  if (existing != nullptr) return existing->folder;
+  Ensure(Key(path), true);
+  return true;
+}
+
+std::unique_ptr<platform::OutputFile> MemoryFileSystem::Create(const std::string& path) {
+  Use(Op::kCreate, path);
+  const Node* parent = Find(ParentOf(Key(path)));
+  if (parent == nullptr || !parent->folder) throw platform::Error("Path not found", path);
+  Node* node = Find(path);
+  if (node != nullptr && (node->folder || node->readOnly))
+    throw platform::Error("Access denied", path);
+  Ensure(Key(path), false).content.clear();
+  return std::make_unique<MemoryOutput>(*this, path);
+}
+
+std::unique_ptr<platform::OutputFile> MemoryFileSystem::Append(const std::string& path) {
+  Use(Op::kAppend, path);
+  Node* node = Find(path);
+  if (node == nullptr) {
+    const Node* parent = Find(ParentOf(Key(path)));
+    if (!ParentOf(Key(path)).empty() && (parent == nullptr || !parent->folder))
+      throw platform::Error("Path not found", path);
+    Ensure(Key(path), false);
+  } else if (node->folder || node->readOnly) {
+    throw platform::Error("Access denied", path);
+  }
+  return std::make_unique<MemoryOutput>(*this, path);
+}
+
+std::unique_ptr<platform::InputFile> MemoryFileSystem::OpenRead(const std::string& path) {
+  Use(Op::kOpenRead, path);
+  FileNode(path);
+  return std::make_unique<MemoryInput>(*this, path);
+}
+
+std::uint64_t MemoryFileSystem::SizeForUpdate(const std::string& path) {
+  Use(Op::kSize, path);
+  Node& node = FileNode(path);
+  if (node.readOnly) throw platform::Error("Access denied", path);
+  return node.sized ? node.size : node.content.size();
+}
+
+bool MemoryFileSystem::FileExists(const std::string& path) {
+  Use(Op::kExists, path);
+  const Node* node = Find(path);
+  return node != nullptr && !node->folder;
+}
+
+void MemoryFileSystem::Remove(const std::string& path) {
+  Use(Op::kRemove, path);
+  Node& node = FileNode(path);
+  if (node.readOnly) throw platform::Error("Access denied", path);
+  std::string key = Key(path);
+  Node* parent = Find(ParentOf(key));
+  if (parent != nullptr) {
+    auto& children = parent->children;
+    children.erase(std::find(children.begin(), children.end(), NameOf(key)));
+  }
+  nodes_.erase(key);
+}
+
+void MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
+  Use(Op::kReplace, to);
+  Node moved = FileNode(from);
+  Node* target = Find(to);
+  if (target != nullptr && (target->folder || target->readOnly))
+    throw platform::Error("Access denied", to);
+  Remove(from);
+  Ensure(Key(to), false) = moved;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FileSystem.h"
+
+// A file system in memory for tests, after ninja's VirtualFileSystem: folders list their entries
+// in the order the test adds them, with any attributes and any size, and any operation can be
+// made to fail on its n-th use.
+namespace testing_support {
+
+class MemoryFileSystem : public platform::FileSystem {
+ public:
+  enum class Op {
+    kFindFirst,
+    kFindNext,
+    kMakeFolders,
+    kCreate,
+    kAppend,
+    kOpenRead,
+    kRead,
+    kWrite,
+    kClose,
+    kSize,
+    kExists,
+    kRemove,
+    kReplace,
+  };
+
+  // Paths use backslashes ("D:\src\A"); a trailing backslash is ignored. Parents are made.
+  void AddFolder(const std::string& path, std::uint32_t attributes = platform::kDirectory);
+  void AddFile(const std::string& path, const std::string& content = "",
+               std::uint32_t attributes = platform::kArchive);
+  // A file whose search size is `size` without holding that many bytes.
+  void AddSizedFile(const std::string& path, std::uint64_t size,
+                    std::uint32_t attributes = platform::kArchive);
+  void SetReadOnly(const std::string& path, bool readOnly);
+  // The folder's search fails as for a folder without access.
+  void SetUnsearchable(const std::string& path);
+
+  // Makes the n-th use of `op` from now on fail (n = 1: the next one) with `message`.
+  void FailNth(Op op, int n, const std::string& message = "I/O error");
+  int Uses(Op op) const;
+
+  bool Exists(const std::string& path) const;
+  bool IsFolder(const std::string& path) const;
+  std::string Content(const std::string& path) const;
+  // Entry names of a folder in their order.
+  std::vector<std::string> Children(const std::string& path) const;
+
+  std::unique_ptr<platform::FolderSearch> FindFirst(const std::string& pattern) override;
+  bool MakeFolders(const std::string& path) override;
+  std::unique_ptr<platform::OutputFile> Create(const std::string& path) override;
+  std::unique_ptr<platform::OutputFile> Append(const std::string& path) override;
+  std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override;
+  std::uint64_t SizeForUpdate(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
+  void Remove(const std::string& path) override;
+  void Replace(const std::string& from, const std::string& to) override;
+
+  // Counts a use of `op` and throws when it is due to fail. Used by the open files too.
+  void Use(Op op, const std::string& path);
+
+  struct Node {
+    bool folder = false;
+    std::uint32_t attributes = 0;
+    std::uint64_t size = 0;
+    std::string content;
+    bool sized = false;  // size given without content
+    bool searchable = true;
+    bool readOnly = false;
+    std::vector<std::string> children;
+  };
+  Node* Find(const std::string& path);
+  const Node* Find(const std::string& path) const;
+  Node& FileNode(const std::string& path);
+
+ private:
+  static std::string Key(const std::string& path);
+  Node& Ensure(const std::string& key, bool folder);
+
+  std::map<std::string, Node> nodes_;
+  std::map<Op, int> uses_;
+  std::map<Op, std::vector<std::pair<int, std::string>>> failures_;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "common/NamazuCommands.h"
+#include "common/ScriptText.h"
+
+namespace {
+
+using common::ScriptArgument;
+
+TEST(ScriptText, PathsAreQuotedOnlyWhenTheyHoldSomethingSpecial) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"D:\\idx\\1_0001", "D:\\idx\\1_0001"},
+      {"C:\\docs\\a\\", "C:\\docs\\a\\"},
+      {"", ""},
+      {"D:\\my idx\\1_0001.log", "\"D:\\my idx\\1_0001.log\""},
+      {"C:\\R&D\\", "\"C:\\R&D\\\\\""},
+      {"C:\\x & echo INJECTED\\", "\"C:\\x & echo INJECTED\\\\\""},
+      {"C:\\a(1)", "\"C:\\a(1)\""},
+      {"C:\\a^b", "\"C:\\a^b\""},
+      {"C:\\50%\\", "C:\\50%%\\"},
+      {"C:\\50% off\\", "\"C:\\50%% off\\\\\""},
+      {"C:\\a=b;c,d!e'f+g`h~i[j]{k}", "\"C:\\a=b;c,d!e'f+g`h~i[j]{k}\""},
+      // ー is 0x81 0x5B: its second byte is no "[".
+      {"C:\\\x81\x5B", "C:\\\x81\x5B"},
+      // 表 ends in 0x5C: a doubled backslash would split the character.
+      {"C:\\a b\\\x95\x5C", "\"C:\\a b\\\x95\x5C\""},
+  };
+  for (const auto& [path, expected] : cases) EXPECT_EQ(ScriptArgument(path), expected) << path;
+}
+
+TEST(ScriptText, CommandLinesPassEachPathAsOneArgument) {
+  EXPECT_EQ(common::namazu::IndexGroupCommand("D:\\idx\\1_0001", "C:\\docs\\a\\x\\"),
+            "cmd /c mknmz -U -O D:\\idx\\1_0001 C:\\docs\\a\\x\\ 1>D:\\idx\\1_0001.log "
+            "2>D:\\idx\\1_0001.err");
+  EXPECT_EQ(common::namazu::IndexGroupCommand("D:\\my idx\\1_0001", "C:\\a\\"),
+            "cmd /c mknmz -U -O \"D:\\my idx\\1_0001\" C:\\a\\ 1>\"D:\\my idx\\1_0001.log\" "
+            "2>\"D:\\my idx\\1_0001.err\"");
+  EXPECT_EQ(common::namazu::CheckGroupCommand("C:\\Program Files\\x\\", "D:\\idx\\1_0001"),
+            "\"C:\\Program Files\\x\\verdictor\" D:\\idx\\1_0001.log D:\\idx\\1_0001.err all.log");
+  EXPECT_EQ(common::namazu::FinalIndexCommand("C:\\idx\\", ""),
+            "cmd /c mknmz -U -s -O C:\\idx\\  1>99mknmz.log 2>99mknmz.err");
+}
+
+}  // namespace

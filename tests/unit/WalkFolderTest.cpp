@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "common/Texts.h"
+#include "tests/support/PlannerFixture.h"
+
+namespace {
+
+using testing_support::PlannerFixture;
+using Tree = std::vector<std::pair<std::string, int>>;
+using Lines = std::vector<std::string>;
+
+struct WalkCase {
+  const char* title;
+  Tree tree;  // a name with -1 files is a file directly in its folder
+  Lines walkLines;
+  Lines plan;
+};
+
+// Runs a plan over D:\src with the limits 3000 files and 50000000 bytes; returns the lines
+// that the walk listed (those before the total line).
+Lines WalkLines(PlannerFixture& f) {
+  f.Form().RunPlanner("D:\\src", "D:\\idx", "3000", "50000000");
+  Lines lines = f.ListLines();
+  const std::string total = std::to_string(f.Form().totalfilenum);
+  auto it = std::find(lines.begin(), lines.end(), total);
+  return Lines(lines.begin(), it);
+}
+
+TEST(WalkFolder, CutsTheTreesOfTheWorkedTable) {
+  const WalkCase cases[] = {
+      {"flush, mark and a later sibling",
+       {{"A", 100}, {"B", 200}, {"C\\C1", 2000}, {"C\\C2", 2500}, {"C\\C3", 500}, {"D", 100},
+        {"top.txt", -1}},
+       {"D:\\src\\A\\----", "D:\\src\\B\\----", "D:\\src\\C\\:5000:1:5300**********5000:5000",
+        "D:\\src\\D\\===="},
+       {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\C\\", "D:\\src\\D\\"}},
+      {"a mark one level down, then its parent",
+       {{"X\\C\\C1", 2000}, {"X\\C\\C2", 2500}, {"X\\C\\C3", 500}, {"X\\D", 100}, {"X\\x.txt", -1},
+        {"Y", 100}},
+       {"D:\\src\\X\\C\\:5000:2:5000**********5000:5000", "D:\\src\\X\\D\\====",
+        "D:\\src\\X\\:5101:1:5101**********5101:5101", "D:\\src\\Y\\===="},
+       {"D:\\src\\X\\C\\", "D:\\src\\X\\D\\", "D:\\src\\X\\", "D:\\src\\Y\\"}},
+      {"a sibling later flushed again",
+       {{"A", 4000}, {"B\\B1", 10}, {"B\\B2", 10}, {"C", 4000}},
+       {"D:\\src\\A\\:4000:1:4000**********4000:4000", "D:\\src\\B\\====", "D:\\src\\B\\----",
+        "D:\\src\\C\\:4000:1:8020**********4000:4000"},
+       {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\B\\", "D:\\src\\C\\"}},
+      {"a sibling later marked inside",
+       {{"W", 4000}, {"X\\X1", 10}, {"X\\X2", 4000}},
+       {"D:\\src\\W\\:4000:1:4000**********4000:4000", "D:\\src\\X\\====",
+        "D:\\src\\X\\X2\\:4000:2:4010**********4000:4000",
+        "D:\\src\\X\\:4010:1:8010**********4010:4010"},
+       {"D:\\src\\W\\", "D:\\src\\X\\", "D:\\src\\X\\X2\\", "D:\\src\\X\\"}},
+      {"equal names on two branches do not match",
+       {{"A\\X\\Z", 10}, {"B\\X\\Y", 4000}},
+       {"D:\\src\\A\\----", "D:\\src\\B\\X\\Y\\:4000:3:4000**********4000:4000",
+        "D:\\src\\B\\X\\:4000:2:4000**********4000:4000",
+        "D:\\src\\B\\:4000:1:4010**********4000:4000"},
+       {"D:\\src\\A\\", "D:\\src\\B\\X\\Y\\", "D:\\src\\B\\X\\", "D:\\src\\B\\"}},
+      {"nothing exceeds", {{"A", 10}, {"B\\B1", 10}}, {}, {}},
+  };
+  for (const WalkCase& c : cases) {
+    PlannerFixture f;
+    f.AddTree("D:\\src", c.tree);
+    EXPECT_EQ(WalkLines(f), c.walkLines) << c.title;
+    EXPECT_EQ(f.Form().walk.planlist, c.plan) << c.title;
+  }
+}
+
+TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
+  struct Case {
+    const char* limitFiles;
+    const char* limitBytes;
+    bool marked;
+  };
+  // A holds 3000 one-byte files.
+  const Case cases[] = {{"3000", "50000000", false}, {"2999", "50000000", true},
+                        {"3000", "3000", false},     {"3000", "2999", true},
+                        {"-1", "50000000", true}};
+  for (const Case& c : cases) {
+    PlannerFixture f;
+    f.AddTree("D:\\src", {{"A", 3000}});
+    f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
+    EXPECT_EQ(f.Form().walk.plancount(), c.marked ? 1 : 0) << c.limitFiles << " " << c.limitBytes;
+  }
+}
+
+TEST(WalkFolder, OnlyAttributeSixteenIsAFolderAndEveryFileCounts) {
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"A", 2}, {"top.txt", -1}});
+  // A hidden folder counts as one file with the size the search reports; its content is not read.
+  f.fs.AddFolder("D:\\src\\H", platform::kDirectory | platform::kHidden);
+  f.fs.AddFile("D:\\src\\H\\inside", "xxxx");
+  f.fs.AddFolder("D:\\src\\R", platform::kDirectory | platform::kReadOnly);
+  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "50000000");
+  EXPECT_EQ(f.Form().totalfilenum, 5);  // A's two files, top.txt, H and R
+  EXPECT_EQ(f.Form().walk.entrycount, 1);
+  EXPECT_TRUE(f.Form().walk.planlist.empty());
+}
+
+TEST(WalkFolder, FilesOfFourGibibytesAndMoreCountWithTheirFullSize) {
+  PlannerFixture f;
+  f.fs.AddFolder("D:\\src\\A");
+  f.fs.AddSizedFile("D:\\src\\A\\big", 5ull << 30);
+  f.fs.AddFolder("D:\\src\\B");
+  f.fs.AddSizedFile("D:\\src\\B\\small", 1);
+  f.Form().RunPlanner("D:\\src", "D:\\idx", "1000", "2000000000");
+  EXPECT_EQ(f.ListLines().front(), "D:\\src\\A\\:1:1:1**********1:5368709120");
+}
+
+TEST(WalkFolder, AnUnsearchableSubfolderIsEmpty) {
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"A", 5}, {"B", 5}});
+  f.fs.SetUnsearchable("D:\\src\\A");
+  f.Form().RunPlanner("D:\\src", "D:\\idx", "1000", "100000000");
+  EXPECT_EQ(f.Form().totalfilenum, 5);
+  EXPECT_EQ(f.Form().walk.entrycount, 2);
+}
+
+TEST(WalkFolder, TheMarkLineLetsWindowMessagesThrough) {
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"A", 5}, {"B", 5}});
+  f.Form();
+  const int before = f.app.Pumped();
+  f.Form().RunPlanner("D:\\src", "D:\\idx", "4", "100000000");
+  EXPECT_EQ(f.app.Pumped() - before, 2);
+}
+
+std::string Nested(int depth) {
+  std::string path;
+  for (int level = 2; level <= depth; ++level) path += (path.empty() ? "" : "\\") + std::string("d");
+  return path;
+}
+
+TEST(WalkFolder, TableLimitsStopTheProgramWithBufferOverflow) {
+  struct Case {
+    const char* title;
+    std::function<void(PlannerFixture&)> build;
+    const char* limitFiles;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"level 49", [](PlannerFixture& f) { f.AddTree("D:\\src", {{Nested(49), 1}}); }, "0", false},
+      {"level 50", [](PlannerFixture& f) { f.AddTree("D:\\src", {{Nested(50), 1}}); }, "0", true},
+      {"plan entry 5000",
+       [](PlannerFixture& f) {
+         for (int i = 0; i < 5000; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
+       },
+       "0", false},
+      {"plan entry 5001",
+       [](PlannerFixture& f) {
+         for (int i = 0; i < 5001; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
+       },
+       "0", true},
+      {"entry 79999",
+       [](PlannerFixture& f) {
+         for (int i = 0; i < 79999; ++i) f.fs.AddFolder("D:\\src\\" + std::to_string(100000 + i));
+       },
+       "1000", false},
+      {"entry 80000",
+       [](PlannerFixture& f) {
+         for (int i = 0; i < 80000; ++i) f.fs.AddFolder("D:\\src\\" + std::to_string(100000 + i));
+       },
+       "1000", true},
+  };
+  for (const Case& c : cases) {
+    PlannerFixture f;
+    f.fs.AddFolder("D:\\src");
+    c.build(f);
+    if (c.stops) {
+      EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, "100000000"), ui::Halt)
+          << c.title;
+      ASSERT_FALSE(f.app.Boxes().empty()) << c.title;
+      EXPECT_EQ(f.app.Boxes().back().text, common::texts::kBufferOverflow) << c.title;
+      EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci.bat")) << c.title;
+    } else {
+      EXPECT_NO_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, "100000000"))
+          << c.title;
+      EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat")) << c.title;
+    }
+  }
+}
+
+}  // namespace

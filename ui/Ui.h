@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The small window toolkit of the programs. A form is described as data; a backend builds it
+// (real Windows controls, or in memory on Linux and in tests). Texts are code page 932.
+namespace ui {
+
+enum class ControlKind { kButton, kListBox, kEdit, kLabel };
+
+struct ControlDesc {
+  std::string name;
+  ControlKind kind = ControlKind::kLabel;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string text;
+  int tabOrder = -1;  // -1: not a tab stop
+  int itemHeight = 0;  // list boxes
+};
+
+struct FormDesc {
+  std::string caption;
+  int left = 0, top = 0, width = 0, height = 0;
+  std::string fontName;
+  int fontHeight = 0;
+  std::vector<ControlDesc> controls;
+};
+
+// An edit, label or button.
+class Control {
+ public:
+  virtual ~Control() = default;
+  virtual std::string Text() const = 0;
+  virtual void SetText(const std::string& text) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+};
+
+class ListBox {
+ public:
+  virtual ~ListBox() = default;
+  virtual void Add(const std::string& line) = 0;
+  virtual void Clear() = 0;
+  virtual std::size_t Count() const = 0;
+  virtual std::string Line(std::size_t index) const = 0;
+};
+
+class Form {
+ public:
+  virtual ~Form() = default;
+  virtual Control& Find(std::string_view name) = 0;
+  virtual ListBox& List(std::string_view name) = 0;
+  virtual void OnClick(std::string_view button, std::function<void()> handler) = 0;
+  // Every time the window becomes the active window.
+  virtual void OnActivate(std::function<void()> handler) = 0;
+  // Closing the main form ends the message loop.
+  virtual void Close() = 0;
+};
+
+// Ends the program with an exit code once it reaches the message loop's owner.
+struct Halt {
+  int exitCode;
+};
+
+class Application {
+ public:
+  virtual ~Application() = default;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual const std::string& Title() const = 0;
+  virtual std::unique_ptr<Form> CreateForm(const FormDesc& desc) = 0;
+  // Lets pending window messages be handled.
+  virtual void ProcessMessages() = 0;
+  // The plain message box with one OK button, titled with the application title.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Ends the program with `exitCode`; throws ui::Halt to unwind to the message loop.
+  [[noreturn]] void Terminate(int exitCode) { throw Halt{exitCode}; }
+  // The exit code that closing the main window gives (0 unless set).
+  virtual void SetExitCode(int exitCode) = 0;
+  // Shows the form and handles messages until it is closed; returns the exit code.
+  virtual int Run(Form& mainForm) = 0;
+};
+
+// The backend of this build: real windows on Windows, the headless one elsewhere.
+std::unique_ptr<Application> CreateApplication();
+
+}  // namespace ui

@@ -1,0 +1,73 @@
+#include "ui/headless/Headless.h"
+
+#include <exception>
+#include <stdexcept>
+
+namespace ui::headless {
+
+std::unique_ptr<Form> HeadlessApplication::CreateForm(const FormDesc& desc) {
+  return std::make_unique<HeadlessForm>(*this, desc);
+}
+
+void HeadlessApplication::ShowMessage(const std::string& text) {
+  boxes_.push_back({title_, text, false});
+  if (sink_) sink_(title_, text);
+}
+
+void HeadlessApplication::Dispatch(const std::function<void()>& handler) {
+  if (!handler) return;
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    // The default error report: the window stays, the handler is over.
+    boxes_.push_back({title_, e.what(), true});
+    if (sink_) sink_(title_, e.what());
+  }
+}
+
+int HeadlessApplication::Run(Form& mainForm) {
+  try {
+    static_cast<HeadlessForm&>(mainForm).Activate();
+  } catch (const Halt& halt) {
+    return halt.exitCode;
+  }
+  return exitCode_;
+}
+
+HeadlessForm::HeadlessForm(HeadlessApplication& app, const FormDesc& desc)
+    : app_(app), desc_(desc) {
+  for (const ControlDesc& control : desc.controls) {
+    if (control.kind == ControlKind::kListBox)
+      lists_.emplace(control.name, HeadlessList());
+    else
+      controls_.emplace(control.name, HeadlessControl(control));
+  }
+}
+
+HeadlessControl& HeadlessForm::ControlNamed(std::string_view name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) throw std::logic_error("no control " + std::string(name));
+  return it->second;
+}
+
+HeadlessList& HeadlessForm::ListNamed(std::string_view name) {
+  auto it = lists_.find(name);
+  if (it == lists_.end()) throw std::logic_error("no list " + std::string(name));
+  return it->second;
+}
+
+Control& HeadlessForm::Find(std::string_view name) { return ControlNamed(name); }
+ListBox& HeadlessForm::List(std::string_view name) { return ListNamed(name); }
+
+void HeadlessForm::OnClick(std::string_view button, std::function<void()> handler) {
+  clicks_[std::string(button)] = std::move(handler);
+}
+
+void HeadlessForm::Click(std::string_view button) {
+  auto it = clicks_.find(button);
+  if (it != clicks_.end() && ControlNamed(button).Enabled()) app_.Dispatch(it->second);
+}
+
+void HeadlessForm::Activate() { app_.Dispatch(activate_); }
+
+}  // namespace ui::headless

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/Ui.h"
+
+// Forms kept in memory: no window, the handlers run as the backend is told. The Linux programs
+// use it for their unattended runs, and tests use it to drive forms and read what they show.
+namespace ui::headless {
+
+class HeadlessForm;
+
+class HeadlessApplication : public Application {
+ public:
+  // Where message boxes and error reports go besides the record (Linux: the terminal).
+  using Sink = std::function<void(const std::string& title, const std::string& text)>;
+  explicit HeadlessApplication(Sink sink = nullptr) : sink_(std::move(sink)) {}
+
+  void SetTitle(const std::string& title) override { title_ = title; }
+  const std::string& Title() const override { return title_; }
+  std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
+  void ProcessMessages() override { ++pumped_; }
+  void ShowMessage(const std::string& text) override;
+  void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
+  // Activates the form once (the unattended start) and returns the exit code.
+  int Run(Form& mainForm) override;
+
+  // Runs a handler as the message loop would: an escaping error becomes the error report.
+  void Dispatch(const std::function<void()>& handler);
+
+  struct Box {
+    std::string title;
+    std::string text;
+    bool error;
+  };
+  const std::vector<Box>& Boxes() const { return boxes_; }
+  int Pumped() const { return pumped_; }
+
+ private:
+  Sink sink_;
+  std::string title_;
+  std::vector<Box> boxes_;
+  int pumped_ = 0;
+  int exitCode_ = 0;
+};
+
+class HeadlessControl : public Control {
+ public:
+  explicit HeadlessControl(ControlDesc desc) : desc_(std::move(desc)) {}
+  std::string Text() const override { return desc_.text; }
+  void SetText(const std::string& text) override { desc_.text = text; }
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Enabled() const { return enabled_; }
+  const ControlDesc& Desc() const { return desc_; }
+
+ private:
+  ControlDesc desc_;
+  bool enabled_ = true;
+};
+
+class HeadlessList : public ListBox {
+ public:
+  void Add(const std::string& line) override { lines_.push_back(line); }
+  void Clear() override { lines_.clear(); }
+  std::size_t Count() const override { return lines_.size(); }
+  std::string Line(std::size_t index) const override { return lines_.at(index); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+class HeadlessForm : public Form {
+ public:
+  HeadlessForm(HeadlessApplication& app, const FormDesc& desc);
+
+  Control& Find(std::string_view name) override;
+  ListBox& List(std::string_view name) override;
+  void OnClick(std::string_view button, std::function<void()> handler) override;
+  void OnActivate(std::function<void()> handler) override { activate_ = std::move(handler); }
+  void Close() override { closed_ = true; }
+
+  // What a user (or a test) does.
+  void Click(std::string_view button);
+  void Activate();
+
+  const FormDesc& Desc() const { return desc_; }
+  bool Closed() const { return closed_; }
+  HeadlessControl& ControlNamed(std::string_view name);
+  HeadlessList& ListNamed(std::string_view name);
+
+ private:
+  HeadlessApplication& app_;
+  FormDesc desc_;
+  std::map<std::string, HeadlessControl, std::less<>> controls_;
+  std::map<std::string, HeadlessList, std::less<>> lists_;
+  std::map<std::string, std::function<void()>, std::less<>> clicks_;
+  std::function<void()> activate_;
+  bool closed_ = false;
+};
+
+}  // namespace ui::headless
