@@ -5,7 +5,9 @@
 namespace common::namazu {
 
 namespace {
-std::string Joined(std::string_view a, std::string_view b) { return std::string(a) + std::string(b); }
+std::string Joined(std::string_view a, std::string_view b) {
+  return std::string(a) + std::string(b);
+}
 }  // namespace
 
 std::string IndexGroupCommand(std::string_view group, std::string_view source) {
@@ -19,8 +21,7 @@ std::string CheckGroupCommand(std::string_view programDirectory, std::string_vie
          std::string(kSummaryLog);
 }
 
-std::string MergeCommand(std::string_view result, std::string_view first,
-                         std::string_view second) {
+std::string MergeCommand(std::string_view result, std::string_view first, std::string_view second) {
   return "cmd /c nmzmerge " + ScriptArgument(result) + " " + ScriptArgument(first) + " " +
          ScriptArgument(second);
 }

@@ -14,8 +14,7 @@ std::string IndexGroupCommand(std::string_view group, std::string_view source);
 std::string CheckGroupCommand(std::string_view programDirectory, std::string_view group);
 
 // Merges index folders `first` and `second` into the existing folder `result`.
-std::string MergeCommand(std::string_view result, std::string_view first,
-                         std::string_view second);
+std::string MergeCommand(std::string_view result, std::string_view first, std::string_view second);
 
 // The last run: updates the index in `indexFolder` from `sourceFolder`, run inside
 // `indexFolder`, output to 99mknmz.log and 99mknmz.err there.

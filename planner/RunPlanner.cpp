@@ -6,8 +6,8 @@
 #include "common/NamazuCommands.h"
 #include "common/ScriptText.h"
 #include "common/Texts.h"
-#include "platform/Error.h"
 #include "planner/TForm1.h"
+#include "platform/Error.h"
 
 namespace planner {
 
@@ -22,7 +22,9 @@ std::string GroupFolder(const std::string& destfolder, std::int32_t group) {
   return destfolder + number;
 }
 
-void WriteLine(platform::OutputFile& file, const std::string& line) { file.Write(line + "\r\n"); }
+void WriteLine(platform::OutputFile& file, const std::string& line) {
+  file.Write(line + "\r\n");
+}
 
 // An entry is "found in" a neighbour when its bytes occur anywhere in the neighbour's path.
 bool FoundIn(const std::string& entry, const std::string& text) {
@@ -34,9 +36,11 @@ bool FoundIn(const std::string& entry, const std::string& text) {
 void TForm1::RunPlanner(const std::string& srcText, const std::string& destText,
                         const std::string& limitFileNumText, const std::string& limitFileSizText) {
   if (srcText.empty())
-    throw platform::Error(std::string(common::texts::kFolderNotGiven), std::string(common::texts::kTargetSourceFolder));
+    throw platform::Error(std::string(common::texts::kFolderNotGiven),
+                          std::string(common::texts::kTargetSourceFolder));
   if (destText.empty())
-    throw platform::Error(std::string(common::texts::kFolderNotGiven), std::string(common::texts::kIndexFolder));
+    throw platform::Error(std::string(common::texts::kFolderNotGiven),
+                          std::string(common::texts::kIndexFolder));
   const std::string source = common::cp932::WithTrailingBackslash(srcText);
   // A source that cannot be searched at all is refused, not planned as an empty tree.
   fs_.FindFirst(source + "*.*");

@@ -1,14 +1,16 @@
 #include <string>
 
 #include "common/Cp932.h"
-#include "platform/Error.h"
 #include "planner/TForm1.h"
+#include "platform/Error.h"
 
 namespace planner {
 
 namespace {
 
-std::string Decimal(std::int64_t value) { return std::to_string(value); }
+std::string Decimal(std::int64_t value) {
+  return std::to_string(value);
+}
 
 // A folder that cannot be searched (missing, no access, removed meanwhile) is an empty folder.
 std::unique_ptr<platform::FolderSearch> SearchOrEmpty(platform::FileSystem& fs,

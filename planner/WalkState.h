@@ -11,9 +11,9 @@ namespace planner {
 // holds the source folder text in row 1 and one folder name per deeper level. The columns are
 // kept as a tree of the folders entered, so memory grows with the tree, not with the limits.
 struct WalkState {
-  static constexpr std::int32_t kLevelLimit = 50;    // a subfolder at this level stops the run
+  static constexpr std::int32_t kLevelLimit = 50;     // a subfolder at this level stops the run
   static constexpr std::int32_t kEntryLimit = 80000;  // an entry number this high stops the run
-  static constexpr std::size_t kPlanLimit = 5000;      // plan entries
+  static constexpr std::size_t kPlanLimit = 5000;     // plan entries
 
   struct Folder {
     std::int32_t parent;  // index in `folders`; -1 below the source folder
@@ -21,17 +21,17 @@ struct WalkState {
     std::string name;
   };
 
-  std::string sourceRow;                   // row 1 of every column and of curpath
-  std::vector<Folder> folders;             // every folder entered in this run
-  std::vector<std::int32_t> entryFolder;   // entry number - 1 -> folder index
-  std::vector<std::int32_t> curpath;       // level -> folder index on the current path (level >= 2)
+  std::string sourceRow;                  // row 1 of every column and of curpath
+  std::vector<Folder> folders;            // every folder entered in this run
+  std::vector<std::int32_t> entryFolder;  // entry number - 1 -> folder index
+  std::vector<std::int32_t> curpath;      // level -> folder index on the current path (level >= 2)
   std::int32_t curlevel = 0;
   std::int32_t entrycount = 0;
   std::int32_t pendingfrom = 1;
   std::int32_t markentry = 0;
   std::int32_t marklevel = 0;
   std::string lastsibling;
-  std::vector<std::string> planlist;       // plancount is its size
+  std::vector<std::string> planlist;  // plancount is its size
 
   // Clears what a run resets before its walk.
   void Reset();

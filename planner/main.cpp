@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "common/Texts.h"
+#include "planner/TForm1.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
-#include "planner/TForm1.h"
 #include "ui/Ui.h"
 
 int main(int argc, char** argv) {

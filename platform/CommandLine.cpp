@@ -3,7 +3,9 @@
 namespace platform {
 
 namespace {
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
 }  // namespace
 
 // Code page 932 second bytes are 0x40 or above, so no blank or quote hides inside a character.

@@ -18,7 +18,7 @@ struct ControlDesc {
   ControlKind kind = ControlKind::kLabel;
   int left = 0, top = 0, width = 0, height = 0;
   std::string text;
-  int tabOrder = -1;  // -1: not a tab stop
+  int tabOrder = -1;   // -1: not a tab stop
   int itemHeight = 0;  // list boxes
 };
 

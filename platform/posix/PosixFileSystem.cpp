@@ -44,14 +44,14 @@ class PosixSearch : public FolderSearch {
       entry.attributes = kDirectory;
       return true;
     }
-    struct stat st{};
+    struct stat st {};
     if (fstatat(dirfd(dir_), d->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
       entry.attributes = kArchive;  // vanished since it was listed
       return true;
     }
     if (S_ISLNK(st.st_mode)) {
       // Like a Windows reparse point: reported, but never walked into.
-      struct stat target{};
+      struct stat target {};
       bool dir = fstatat(dirfd(dir_), d->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
       entry.attributes = kReparsePoint | (dir ? kDirectory : kArchive);
       return true;
@@ -169,7 +169,7 @@ class PosixFileSystem : public FileSystem {
         if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
       }
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
   }
 
@@ -187,7 +187,7 @@ class PosixFileSystem : public FileSystem {
 
   std::uint64_t SizeForUpdate(const std::string& path) override {
     int fd = OpenOrFail(path, O_RDWR);
-    struct stat st{};
+    struct stat st {};
     int rc = fstat(fd, &st);
     int error = errno;
     if (::close(fd) != 0 && rc == 0) Fail(path);
@@ -196,7 +196,7 @@ class PosixFileSystem : public FileSystem {
   }
 
   bool FileExists(const std::string& path) override {
-    struct stat st{};
+    struct stat st {};
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 

@@ -1,10 +1,10 @@
 #include <unistd.h>
 
+#include <sys/time.h>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <ctime>
-#include <sys/time.h>
 
 #include "platform/Error.h"
 #include "platform/System.h"
@@ -50,8 +50,13 @@ class PosixSystem : public System {
     gettimeofday(&tv, nullptr);
     std::tm tm{};
     localtime_r(&tv.tv_sec, &tm);
-    return LocalTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
-                     tm.tm_min,         tm.tm_sec,     static_cast<int>(tv.tv_usec / 1000)};
+    return LocalTime{tm.tm_year + 1900,
+                     tm.tm_mon + 1,
+                     tm.tm_mday,
+                     tm.tm_hour,
+                     tm.tm_min,
+                     tm.tm_sec,
+                     static_cast<int>(tv.tv_usec / 1000)};
   }
 
   char DecimalSeparator() override {
@@ -76,10 +81,16 @@ PosixSystem& Instance() {
 
 }  // namespace
 
-System& RealSystem() { return Instance(); }
+System& RealSystem() {
+  return Instance();
+}
 
-std::string DisplayText(std::string_view text) { return posix::Cp932ToUtf8(text); }
+std::string DisplayText(std::string_view text) {
+  return posix::Cp932ToUtf8(text);
+}
 
-void CaptureArguments(int argc, char** argv) { Instance().SetArguments(argc, argv); }
+void CaptureArguments(int argc, char** argv) {
+  Instance().SetArguments(argc, argv);
+}
 
 }  // namespace platform

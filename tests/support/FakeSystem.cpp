@@ -5,7 +5,8 @@
 namespace testing_support {
 
 void FakeSystem::WriteOut(std::string_view bytes) {
-  if (++outWrites_ == failOutAfter) throw platform::Error("The pipe has been ended", "standard output");
+  if (++outWrites_ == failOutAfter)
+    throw platform::Error("The pipe has been ended", "standard output");
   out.append(bytes);
 }
 

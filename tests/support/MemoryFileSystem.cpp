@@ -140,7 +140,9 @@ void MemoryFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
   Find(path)->readOnly = readOnly;
 }
 
-void MemoryFileSystem::SetUnsearchable(const std::string& path) { Find(path)->searchable = false; }
+void MemoryFileSystem::SetUnsearchable(const std::string& path) {
+  Find(path)->searchable = false;
+}
 
 void MemoryFileSystem::FailNth(Op op, int n, const std::string& message) {
   failures_[op].push_back({uses_[op] + n, message});
@@ -157,7 +159,9 @@ void MemoryFileSystem::Use(Op op, const std::string& path) {
     if (n == use) throw platform::Error(message, path);
 }
 
-bool MemoryFileSystem::Exists(const std::string& path) const { return Find(path) != nullptr; }
+bool MemoryFileSystem::Exists(const std::string& path) const {
+  return Find(path) != nullptr;
+}
 
 bool MemoryFileSystem::IsFolder(const std::string& path) const {
   const Node* node = Find(path);

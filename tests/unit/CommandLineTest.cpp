@@ -19,7 +19,8 @@ TEST(CommandLine, BlanksSeparateQuotesGroupAndBackslashesStay) {
       {"\"open", {"open"}},
       {"\ta\tb", {"a", "b"}},
   };
-  for (const auto& [line, expected] : cases) EXPECT_EQ(platform::SplitCommandLine(line), expected) << line;
+  for (const auto& [line, expected] : cases)
+    EXPECT_EQ(platform::SplitCommandLine(line), expected) << line;
 }
 
 }  // namespace

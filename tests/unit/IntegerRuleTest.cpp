@@ -44,7 +44,8 @@ TEST(IntegerRule, ReadsDecimalAndHexadecimalTextsAndRejectsTheRest) {
       {"1.5", std::nullopt},
       {"\t1", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(common::ParseInteger(c.text), c.value) << '"' << c.text << '"';
+  for (const Case& c : cases)
+    EXPECT_EQ(common::ParseInteger(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(IntegerRule, FallbackAppliesOnlyToTextsThatAreNotIntegers) {

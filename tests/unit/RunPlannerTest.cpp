@@ -33,24 +33,23 @@ TEST(BatchWriter, WritesTheWorkedExample) {
   BatchFixture f;
   const std::string script = f.Write({"C:\\docs\\a\\x\\", "C:\\docs\\a\\y\\", "C:\\docs\\a\\",
                                       "C:\\docs\\b\\", "C:\\docs\\b\\q\\", "C:\\docs\\b\\"});
-  EXPECT_EQ(f.ListLines(), (Lines{"1:C:\\docs\\a\\x\\", "2:C:\\docs\\a\\y\\",
-                                  "3:C:\\docs\\a\\*******", "4:C:\\docs\\b\\======",
-                                  "5:C:\\docs\\b\\q\\", "6:C:\\docs\\b\\*******"}));
-  EXPECT_EQ(script,
-            Script({
-                "mkdir D:\\idx\\1_0001",
-                "cmd /c mknmz -U -O D:\\idx\\1_0001 C:\\docs\\a\\x\\ 1>D:\\idx\\1_0001.log "
-                "2>D:\\idx\\1_0001.err",
-                "C:\\tools\\verdictor D:\\idx\\1_0001.log D:\\idx\\1_0001.err all.log",
-                "mkdir D:\\idx\\1_0002",
-                "cmd /c mknmz -U -O D:\\idx\\1_0002 C:\\docs\\a\\y\\ 1>D:\\idx\\1_0002.log "
-                "2>D:\\idx\\1_0002.err",
-                "C:\\tools\\verdictor D:\\idx\\1_0002.log D:\\idx\\1_0002.err all.log",
-                "mkdir D:\\idx\\1_0003",
-                "cmd /c mknmz -U -O D:\\idx\\1_0003 C:\\docs\\b\\q\\ 1>D:\\idx\\1_0003.log "
-                "2>D:\\idx\\1_0003.err",
-                "C:\\tools\\verdictor D:\\idx\\1_0003.log D:\\idx\\1_0003.err all.log",
-            }));
+  EXPECT_EQ(f.ListLines(),
+            (Lines{"1:C:\\docs\\a\\x\\", "2:C:\\docs\\a\\y\\", "3:C:\\docs\\a\\*******",
+                   "4:C:\\docs\\b\\======", "5:C:\\docs\\b\\q\\", "6:C:\\docs\\b\\*******"}));
+  EXPECT_EQ(script, Script({
+                        "mkdir D:\\idx\\1_0001",
+                        "cmd /c mknmz -U -O D:\\idx\\1_0001 C:\\docs\\a\\x\\ 1>D:\\idx\\1_0001.log "
+                        "2>D:\\idx\\1_0001.err",
+                        "C:\\tools\\verdictor D:\\idx\\1_0001.log D:\\idx\\1_0001.err all.log",
+                        "mkdir D:\\idx\\1_0002",
+                        "cmd /c mknmz -U -O D:\\idx\\1_0002 C:\\docs\\a\\y\\ 1>D:\\idx\\1_0002.log "
+                        "2>D:\\idx\\1_0002.err",
+                        "C:\\tools\\verdictor D:\\idx\\1_0002.log D:\\idx\\1_0002.err all.log",
+                        "mkdir D:\\idx\\1_0003",
+                        "cmd /c mknmz -U -O D:\\idx\\1_0003 C:\\docs\\b\\q\\ 1>D:\\idx\\1_0003.log "
+                        "2>D:\\idx\\1_0003.err",
+                        "C:\\tools\\verdictor D:\\idx\\1_0003.log D:\\idx\\1_0003.err all.log",
+                    }));
   EXPECT_EQ(f.groups, 3);
 }
 
@@ -99,10 +98,9 @@ TEST(RunPlanner, PlansATreeAndWritesTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}, {"B", 1}, {"C", 3}, {"top.txt", -1}});
   f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-  EXPECT_EQ(f.ListLines(),
-            (Lines{"D:\\src\\A\\:3:1:3**********3:3", "D:\\src\\B\\====",
-                   "D:\\src\\C\\:3:1:7**********3:3", "8", "1:D:\\src\\A\\", "2:D:\\src\\B\\",
-                   "3:D:\\src\\C\\"}));
+  EXPECT_EQ(f.ListLines(), (Lines{"D:\\src\\A\\:3:1:3**********3:3",
+                                  "D:\\src\\B\\====", "D:\\src\\C\\:3:1:7**********3:3", "8",
+                                  "1:D:\\src\\A\\", "2:D:\\src\\B\\", "3:D:\\src\\C\\"}));
   const std::string script = f.fs.Content("D:\\idx\\ci.bat");
   EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9);
   EXPECT_EQ(script.substr(0, 23), "mkdir D:\\idx\\1_0001\r\ncm");
@@ -160,8 +158,8 @@ TEST(RunPlanner, RefusesMissingFoldersBeforeWritingAnything) {
 
 TEST(RunPlanner, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
   using Op = MemoryFileSystem::Op;
-  const std::pair<Op, int> cases[] = {{Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5},
-                                      {Op::kClose, 1}};
+  const std::pair<Op, int> cases[] = {
+      {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, 1}};
   for (const auto& [op, n] : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {"B", 3}});

@@ -29,16 +29,25 @@ Lines WalkLines(PlannerFixture& f) {
 TEST(WalkFolder, CutsTheTreesOfTheWorkedTable) {
   const WalkCase cases[] = {
       {"flush, mark and a later sibling",
-       {{"A", 100}, {"B", 200}, {"C\\C1", 2000}, {"C\\C2", 2500}, {"C\\C3", 500}, {"D", 100},
+       {{"A", 100},
+        {"B", 200},
+        {"C\\C1", 2000},
+        {"C\\C2", 2500},
+        {"C\\C3", 500},
+        {"D", 100},
         {"top.txt", -1}},
        {"D:\\src\\A\\----", "D:\\src\\B\\----", "D:\\src\\C\\:5000:1:5300**********5000:5000",
         "D:\\src\\D\\===="},
        {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\C\\", "D:\\src\\D\\"}},
       {"a mark one level down, then its parent",
-       {{"X\\C\\C1", 2000}, {"X\\C\\C2", 2500}, {"X\\C\\C3", 500}, {"X\\D", 100}, {"X\\x.txt", -1},
+       {{"X\\C\\C1", 2000},
+        {"X\\C\\C2", 2500},
+        {"X\\C\\C3", 500},
+        {"X\\D", 100},
+        {"X\\x.txt", -1},
         {"Y", 100}},
-       {"D:\\src\\X\\C\\:5000:2:5000**********5000:5000", "D:\\src\\X\\D\\====",
-        "D:\\src\\X\\:5101:1:5101**********5101:5101", "D:\\src\\Y\\===="},
+       {"D:\\src\\X\\C\\:5000:2:5000**********5000:5000",
+        "D:\\src\\X\\D\\====", "D:\\src\\X\\:5101:1:5101**********5101:5101", "D:\\src\\Y\\===="},
        {"D:\\src\\X\\C\\", "D:\\src\\X\\D\\", "D:\\src\\X\\", "D:\\src\\Y\\"}},
       {"a sibling later flushed again",
        {{"A", 4000}, {"B\\B1", 10}, {"B\\B2", 10}, {"C", 4000}},
@@ -47,8 +56,8 @@ TEST(WalkFolder, CutsTheTreesOfTheWorkedTable) {
        {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\B\\", "D:\\src\\C\\"}},
       {"a sibling later marked inside",
        {{"W", 4000}, {"X\\X1", 10}, {"X\\X2", 4000}},
-       {"D:\\src\\W\\:4000:1:4000**********4000:4000", "D:\\src\\X\\====",
-        "D:\\src\\X\\X2\\:4000:2:4010**********4000:4000",
+       {"D:\\src\\W\\:4000:1:4000**********4000:4000",
+        "D:\\src\\X\\====", "D:\\src\\X\\X2\\:4000:2:4010**********4000:4000",
         "D:\\src\\X\\:4010:1:8010**********4010:4010"},
        {"D:\\src\\W\\", "D:\\src\\X\\", "D:\\src\\X\\X2\\", "D:\\src\\X\\"}},
       {"equal names on two branches do not match",
@@ -74,8 +83,10 @@ TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
     bool marked;
   };
   // A holds 3000 one-byte files.
-  const Case cases[] = {{"3000", "50000000", false}, {"2999", "50000000", true},
-                        {"3000", "3000", false},     {"3000", "2999", true},
+  const Case cases[] = {{"3000", "50000000", false},
+                        {"2999", "50000000", true},
+                        {"3000", "3000", false},
+                        {"3000", "2999", true},
                         {"-1", "50000000", true}};
   for (const Case& c : cases) {
     PlannerFixture f;
@@ -128,7 +139,8 @@ TEST(WalkFolder, TheMarkLineLetsWindowMessagesThrough) {
 
 std::string Nested(int depth) {
   std::string path;
-  for (int level = 2; level <= depth; ++level) path += (path.empty() ? "" : "\\") + std::string("d");
+  for (int level = 2; level <= depth; ++level)
+    path += (path.empty() ? "" : "\\") + std::string("d");
   return path;
 }
 
@@ -140,16 +152,26 @@ TEST(WalkFolder, TableLimitsStopTheProgramWithBufferOverflow) {
     bool stops;
   };
   const Case cases[] = {
-      {"level 49", [](PlannerFixture& f) { f.AddTree("D:\\src", {{Nested(49), 1}}); }, "0", false},
-      {"level 50", [](PlannerFixture& f) { f.AddTree("D:\\src", {{Nested(50), 1}}); }, "0", true},
+      {"level 49",
+       [](PlannerFixture& f) {
+         f.AddTree("D:\\src", {{Nested(49), 1}});
+       },
+       "0", false},
+      {"level 50",
+       [](PlannerFixture& f) {
+         f.AddTree("D:\\src", {{Nested(50), 1}});
+       },
+       "0", true},
       {"plan entry 5000",
        [](PlannerFixture& f) {
-         for (int i = 0; i < 5000; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
+         for (int i = 0; i < 5000; ++i)
+           f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
        },
        "0", false},
       {"plan entry 5001",
        [](PlannerFixture& f) {
-         for (int i = 0; i < 5001; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
+         for (int i = 0; i < 5001; ++i)
+           f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
        },
        "0", true},
       {"entry 79999",

@@ -56,8 +56,12 @@ HeadlessList& HeadlessForm::ListNamed(std::string_view name) {
   return it->second;
 }
 
-Control& HeadlessForm::Find(std::string_view name) { return ControlNamed(name); }
-ListBox& HeadlessForm::List(std::string_view name) { return ListNamed(name); }
+Control& HeadlessForm::Find(std::string_view name) {
+  return ControlNamed(name);
+}
+ListBox& HeadlessForm::List(std::string_view name) {
+  return ListNamed(name);
+}
 
 void HeadlessForm::OnClick(std::string_view button, std::function<void()> handler) {
   clicks_[std::string(button)] = std::move(handler);
@@ -68,6 +72,8 @@ void HeadlessForm::Click(std::string_view button) {
   if (it != clicks_.end() && ControlNamed(button).Enabled()) app_.Dispatch(it->second);
 }
 
-void HeadlessForm::Activate() { app_.Dispatch(activate_); }
+void HeadlessForm::Activate() {
+  app_.Dispatch(activate_);
+}
 
 }  // namespace ui::headless

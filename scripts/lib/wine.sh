@@ -1,0 +1,50 @@
+# Shared by the scripts that run the Windows programs under Wine. Source it, then call
+# wine_prefix DIR to get a ready prefix in WINEPREFIX, and xvfb_start to get a display.
+
+# Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932.
+wine_env() {
+  unset LC_ALL LC_CTYPE LANGUAGE
+  export LANG=ja_JP.UTF-8
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# Creates (once) and selects the prefix DIR.
+wine_prefix() {
+  wine_env
+  export WINEPREFIX="$1"
+  if [ ! -f "$WINEPREFIX/.ready" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot --init >/dev/null 2>&1 || true
+    # Without a window manager Wine waits about 2 s on every hide; unmanaged windows do not.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.ready"
+  fi
+}
+
+wine_prefix_end() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+}
+
+# Starts a virtual display on a free number and exports DISPLAY; xvfb_stop ends it.
+xvfb_start() {
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    sleep 1
+    if kill -0 "$XVFB_PID" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+xvfb_stop() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+}
