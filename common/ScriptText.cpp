@@ -1,6 +1,8 @@
 #include "common/ScriptText.h"
 
 #include "common/Cp932.h"
+#include "common/Texts.h"
+#include "platform/Error.h"
 
 namespace common {
 
@@ -20,6 +22,9 @@ std::string ScriptArgument(std::string_view path) {
   for (std::size_t i = 0; i < path.size();) {
     std::size_t length = cp932::CharLength(path, i);
     if (length == 1) {
+      const auto byte = static_cast<unsigned char>(path[i]);
+      if (byte == '"' || byte < 0x20 || byte == 0x7F)
+        throw platform::Error(std::string(texts::kUnscriptablePath), std::string(path));
       if (NeedsQuotes(path[i])) quote = true;
       if (path[i] == '%') escaped += '%';
     }

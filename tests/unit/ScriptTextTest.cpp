@@ -2,6 +2,7 @@
 
 #include "common/NamazuCommands.h"
 #include "common/ScriptText.h"
+#include "platform/Error.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ TEST(ScriptText, PathsAreQuotedOnlyWhenTheyHoldSomethingSpecial) {
       {"C:\\a b\\\x95\x5C", "\"C:\\a b\\\x95\x5C\""},
   };
   for (const auto& [path, expected] : cases) EXPECT_EQ(ScriptArgument(path), expected) << path;
+}
+
+TEST(ScriptText, PathsThatCouldEndTheArgumentOrTheLineAreRefused) {
+  for (const std::string& path : {std::string("C:\\a\"b"), std::string("C:\\a\nb"),
+                                  std::string("C:\\a\rb"), std::string("C:\\a\0b", 6)})
+    EXPECT_THROW(ScriptArgument(path), platform::Error) << path;
 }
 
 TEST(ScriptText, CommandLinesPassEachPathAsOneArgument) {

@@ -1,0 +1,34 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "common/Cp932.h"
+#include "common/ScriptText.h"
+#include "platform/Error.h"
+
+// The code page 932 helpers and the script argument writer on any bytes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const std::string withSlash = common::cp932::WithTrailingBackslash(text);
+  // A text cut after a lead byte pairs that byte with the appended backslash; nothing whole
+  // can follow it, so only complete texts must end in a backslash afterwards.
+  bool dangling = false;
+  for (std::size_t i = 0; i < text.size(); i += common::cp932::CharLength(text, i))
+    dangling =
+        common::cp932::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size();
+  if (!dangling && !common::cp932::EndsWithBackslash(withSlash)) __builtin_trap();
+  if (withSlash.compare(0, text.size(), text) != 0) __builtin_trap();
+  std::string argument;
+  try {
+    argument = common::ScriptArgument(text);
+  } catch (const platform::Error&) {
+    for (char c : text)
+      if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return 0;
+    __builtin_trap();  // refused without a reason
+  }
+  // A quoted argument is one whole argument: quotes only at both ends.
+  if (!argument.empty() && argument.front() == '"') {
+    if (argument.size() < 2 || argument.back() != '"') __builtin_trap();
+  }
+  return 0;
+}
