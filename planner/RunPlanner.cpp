@@ -5,6 +5,7 @@
 #include "common/IntegerRule.h"
 #include "common/NamazuCommands.h"
 #include "common/ScriptText.h"
+#include "common/Settings.h"
 #include "common/Texts.h"
 #include "planner/TForm1.h"
 #include "platform/Error.h"
@@ -69,8 +70,28 @@ void TForm1::RunPlanner(const std::string& srcText, const std::string& destText,
   ListBox1.Add(std::to_string(totalfilenum));
 
   auto script = fs_.Create(destfolder + "ci.bat");
-  WriteIndexBatch(*script);
+  const std::int32_t groupnum = WriteIndexBatch(*script);
+  try {
+    WriteRunRecord(groupnum, source);
+  } catch (const platform::Error&) {
+    // ci.bat is whole; only the settings file failed. A failed close reports instead.
+    script->Close();
+    throw;
+  }
   script->Close();
+}
+
+// The window's texts as they stand now, then the run record.
+void TForm1::WriteRunRecord(std::int32_t groupnum, const std::string& source) {
+  namespace t = common::texts;
+  common::Settings settings(fs_, common::SettingsPath(programdirectory));
+  settings.WriteText(t::kSectionFileNames, t::kTargetSourceFolder, esrcfolder.Text());
+  settings.WriteText(t::kSectionFileNames, t::kIndexFolder, edestfolder.Text());
+  settings.WriteText(t::kSectionLimits, t::kLimitFileCount, elimitfilenum.Text());
+  settings.WriteText(t::kSectionLimits, t::kLimitFolderSize, elimitfilesiz.Text());
+  settings.WriteInteger(t::kSectionResult, t::kFolderCount, groupnum);
+  settings.WriteText(t::kSectionResult, t::kTargetSourceFolder, source);
+  settings.WriteText(t::kSectionResult, t::kIndexFolder, destfolder);
 }
 
 // Lists every plan entry with its class and writes the script lines of each group entry.

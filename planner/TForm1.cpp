@@ -1,5 +1,6 @@
 #include "planner/TForm1.h"
 
+#include "common/Settings.h"
 #include "common/Texts.h"
 #include "planner/Form1Layout.h"
 
@@ -27,9 +28,14 @@ TForm1::TForm1(ui::Application& app, platform::FileSystem& fs, platform::System&
 
 void TForm1::FormCreate() {
   programdirectory = system_.ProgramDirectory();
-  // TODO(settings): the four texts from the settings file, with their defaults.
-  elimitfilenum.SetText("1000");
-  elimitfilesiz.SetText("100000000");
+  {
+    namespace t = common::texts;
+    common::Settings settings(fs_, common::SettingsPath(programdirectory));
+    esrcfolder.SetText(settings.ReadText(t::kSectionFileNames, t::kTargetSourceFolder, ""));
+    edestfolder.SetText(settings.ReadText(t::kSectionFileNames, t::kIndexFolder, ""));
+    elimitfilenum.SetText(settings.ReadText(t::kSectionLimits, t::kLimitFileCount, "1000"));
+    elimitfilesiz.SetText(settings.ReadText(t::kSectionLimits, t::kLimitFolderSize, "100000000"));
+  }
   const auto args = system_.Arguments();
   if (args.size() > 3) {
     esrcfolder.SetText(args[0]);

@@ -49,6 +49,9 @@ class TForm1 {
   // of every group entry. Returns the number of groups.
   std::int32_t WriteIndexBatch(platform::OutputFile& script);
 
+  // Stores the window's four texts and the run record in the settings file.
+  void WriteRunRecord(std::int32_t groupnum, const std::string& source);
+
   std::int32_t totalfilenum = 0;
   std::int32_t limitfilenum = 0;
   std::int32_t limitfilesiz = 0;

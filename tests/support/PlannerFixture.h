@@ -18,6 +18,9 @@ struct PlannerFixture {
   ui::headless::HeadlessApplication app;
   std::unique_ptr<planner::TForm1> form;
 
+  // The program directory exists, as it does for a running program: the settings file goes there.
+  PlannerFixture() { fs.AddFolder(system.programDirectory); }
+
   planner::TForm1& Form() {
     if (!form) form = std::make_unique<planner::TForm1>(app, fs, system);
     return *form;

@@ -158,8 +158,16 @@ TEST(RunPlanner, RefusesMissingFoldersBeforeWritingAnything) {
 
 TEST(RunPlanner, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
   using Op = MemoryFileSystem::Op;
+  // The script's close is the last close of a run: the settings file is written before it.
+  int scriptClose = 0;
+  {
+    PlannerFixture clean;
+    clean.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
+    clean.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
+    scriptClose = clean.fs.Uses(Op::kClose);
+  }
   const std::pair<Op, int> cases[] = {
-      {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, 1}};
+      {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, scriptClose}};
   for (const auto& [op, n] : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
