@@ -56,8 +56,7 @@ std::vector<Line> SplitLines(std::string_view content) {
     while (i < content.size() && content[i] != '\r' && content[i] != '\n') ++i;
     line.end = i;
     if (i < content.size() && content[i] == '\r') ++i;
-    if (i < content.size() && content[i] == '\n' && (i == line.end || content[i - 1] == '\r'))
-      ++i;
+    if (i < content.size() && content[i] == '\n' && (i == line.end || content[i - 1] == '\r')) ++i;
     line.next = i;
     lines.push_back(line);
   }

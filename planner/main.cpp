@@ -1,3 +1,4 @@
+#include <exception>
 #include <iostream>
 
 #include "common/Texts.h"
@@ -22,5 +23,9 @@ int main(int argc, char** argv) {
     return app->Run(form.form());
   } catch (const ui::Halt& halt) {
     return halt.exitCode;
+  } catch (const std::exception& e) {
+    // The settings file exists but cannot be read: there is no window to report in yet.
+    app->ShowMessage(e.what());
+    return 1;
   }
 }

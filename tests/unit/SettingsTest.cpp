@@ -96,8 +96,8 @@ TEST(Settings, ReadsGiveTheirDefaultsForWhatIsMissing) {
 
 TEST(Settings, IntegersReadByTheIntegerRule) {
   const std::pair<std::string, std::int32_t> cases[] = {
-      {"3", 3}, {"0x1F", 31}, {"$FFFFFFFF", -1}, {" 12", 12}, {"abc", 0}, {"12 ", 12},
-      {"3 groups", 0}, {"", 0}, {"2147483648", 0}};
+      {"3", 3},    {"0x1F", 31},    {"$FFFFFFFF", -1}, {" 12", 12},      {"abc", 0},
+      {"12 ", 12}, {"3 groups", 0}, {"", 0},           {"2147483648", 0}};
   for (const auto& [stored, expected] : cases) {
     MemoryFileSystem fs;
     fs.AddFile(kIni, "[" + S(t::kSectionResult) + "]\r\n" + S(t::kFolderCount) + "=" + stored);
@@ -109,8 +109,8 @@ TEST(Settings, IntegersReadByTheIntegerRule) {
 
 TEST(Settings, AFailedWriteNamesTheFileAndLeavesThePreviousOne) {
   using Op = MemoryFileSystem::Op;
-  const Op ops[] = {Op::kExists, Op::kOpenRead, Op::kRead, Op::kCreate, Op::kWrite, Op::kClose,
-                    Op::kReplace};
+  const Op ops[] = {Op::kExists, Op::kOpenRead, Op::kRead,   Op::kCreate,
+                    Op::kWrite,  Op::kClose,    Op::kReplace};
   for (Op op : ops) {
     MemoryFileSystem fs;
     fs.AddFile(kIni, "[s]\r\nk=old\r\n");

@@ -1,0 +1,28 @@
+#include "merger/Form1Layout.h"
+
+#include "common/Texts.h"
+
+namespace merger {
+
+ui::FormDesc Form1Layout() {
+  using K = ui::ControlKind;
+  namespace t = common::texts;
+  ui::FormDesc form;
+  form.caption = std::string(t::kFuselorCaption);
+  form.left = 323;
+  form.top = 138;
+  form.width = 868;
+  form.height = 640;
+  form.fontName = std::string(t::kFormFont);
+  form.fontHeight = 12;
+  form.controls = {
+      {"ListBox1", K::kListBox, 8, 48, 833, 545, "", 0, 12},
+      {"Button1", K::kButton, 16, 16, 75, 25, std::string(t::kCreateButton), 1, 0},
+      // The design-time text; FormCreate replaces it before the window is shown.
+      {"edestfolder", K::kEdit, 256, 16, 585, 20, "edestfolder", 2, 0},
+      {"Label1", K::kLabel, 104, 16, 141, 12, std::string(t::kIndexFolder), -1, 0},
+  };
+  return form;
+}
+
+}  // namespace merger

@@ -1,0 +1,99 @@
+#include <cstdio>
+#include <string>
+
+#include "common/Cp932.h"
+#include "common/NamazuCommands.h"
+#include "common/ScriptText.h"
+#include "common/Texts.h"
+#include "merger/TForm1.h"
+#include "platform/Error.h"
+
+namespace merger {
+
+namespace {
+
+// Round number, underscore, at least four digits: 1_0007, 3_0012, 1_12345.
+std::string FolderName(std::int32_t round, std::int32_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%d_%4.4d", round, number);
+  return name;
+}
+
+class Script {
+ public:
+  explicit Script(std::unique_ptr<platform::OutputFile> file) : file_(std::move(file)) {}
+  void Line(const std::string& text) { file_->Write(text + "\r\n"); }
+  void Close() { file_->Close(); }
+
+ private:
+  std::unique_ptr<platform::OutputFile> file_;
+};
+
+std::string Copy(const std::string& from, const std::string& to) {
+  return "xcopy /Y /C " + common::ScriptArgument(from) + " " + common::ScriptArgument(to);
+}
+
+std::string MakeFolder(const std::string& path) {
+  return "mkdir " + common::ScriptArgument(path);
+}
+
+}  // namespace
+
+void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
+  namespace t = common::texts;
+  if (indexFolderText.empty())
+    throw platform::Error(std::string(t::kFolderNotGiven), std::string(t::kIndexFolder));
+  // Whole characters, as the planner does, so both scripts name the same group folders.
+  const std::string d = common::cp932::WithTrailingBackslash(indexFolderText);
+  auto hasIndex = [&](const std::string& name) {
+    return fs_.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
+  };
+
+  ListSubFolders(d);
+
+  Script script(fs_.Create(d + "cm.bat"));
+  script.Line("rem");
+
+  std::int32_t round = 0;
+  std::int32_t inputcount = foldernum;
+  std::string lastresult;
+  // A single group needs no merge: its own folder is the result when it holds an index.
+  if (foldernum == 1 && hasIndex(FolderName(1, 1))) lastresult = FolderName(1, 1);
+
+  while (inputcount > 1) {
+    script.Line("rem " + std::to_string(inputcount));
+    std::int32_t pending = 0;
+    std::int32_t resultcount = 0;
+    ++round;
+    std::string previous;
+    for (std::int32_t k = 1; k <= inputcount; ++k) {
+      std::string current = FolderName(round, k);
+      // Later rounds take the result folders that the script itself makes.
+      if (round == 1 && !hasIndex(current)) continue;
+      if (++pending == 2) {
+        lastresult = FolderName(round + 1, ++resultcount);
+        script.Line(MakeFolder(d + lastresult));
+        script.Line(common::namazu::MergeCommand(d + lastresult, d + previous, d + current));
+        pending = 0;
+      }
+      previous = std::move(current);
+    }
+    if (pending == 1) {
+      lastresult = FolderName(round + 1, ++resultcount);
+      script.Line(MakeFolder(d + lastresult));
+      script.Line(Copy(d + previous, d + lastresult));
+    }
+    inputcount = resultcount;
+  }
+
+  script.Line("rem " + std::to_string(inputcount));
+  // With no result there is nothing to copy; copying the index folder onto itself fails.
+  if (!lastresult.empty()) script.Line(Copy(d + lastresult, d));
+  script.Line("rem " + std::to_string(inputcount));
+  // Plain "cd" would not change the drive.
+  script.Line("cd /d " + common::ScriptArgument(d));
+  script.Line(common::namazu::FinalIndexCommand(d, targetfolder));
+  script.Close();
+}
+
+}  // namespace merger

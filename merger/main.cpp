@@ -1,0 +1,32 @@
+#include <exception>
+#include <iostream>
+
+#include "common/Texts.h"
+#include "merger/TForm1.h"
+#include "platform/FileSystem.h"
+#include "platform/System.h"
+#include "ui/Ui.h"
+
+int main(int argc, char** argv) {
+  platform::CaptureArguments(argc, argv);
+  auto app = ui::CreateApplication();
+  app->SetTitle(std::string(common::texts::kFuselorTitle));
+#ifndef _WIN32
+  if (platform::RealSystem().Arguments().empty()) {
+    std::cerr << "usage: Fuselor INDEX-FOLDER\n"
+                 "The window comes with the Windows build; here the merge script is written "
+                 "unattended.\n";
+    return 2;
+  }
+#endif
+  try {
+    merger::TForm1 form(*app, platform::RealFileSystem(), platform::RealSystem());
+    return app->Run(form.form());
+  } catch (const ui::Halt& halt) {
+    return halt.exitCode;
+  } catch (const std::exception& e) {
+    // The settings file exists but cannot be read: there is no window to report in yet.
+    app->ShowMessage(e.what());
+    return 1;
+  }
+}
