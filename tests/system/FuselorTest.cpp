@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "common/Texts.h"
+#include "tests/system/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace t = common::texts;
+
+int RunCommand(const std::string& command) {
+  int status = std::system(command.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void MakeFiles(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) std::ofstream(folder / ("f" + std::to_string(i) + ".txt")) << "x";
+}
+
+std::string S(std::string_view text) {
+  return std::string(text);
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+// Both windowed programs in a folder of their own, so the settings file is the test's.
+struct ProgramFolder {
+  testing_support::TempFolder temp;
+  fs::path bin = temp.path() / "bin";
+  ProgramFolder() {
+    fs::create_directories(bin);
+    fs::copy_file(PARCELOR_EXE, bin / "Parcelor");
+    fs::copy_file(FUSELOR_EXE, bin / "Fuselor");
+  }
+  int Parcelor(const std::string& arguments) {
+    return RunCommand((bin / "Parcelor").string() + " " + arguments + " 2>/dev/null");
+  }
+  int Fuselor(const std::string& arguments) {
+    return RunCommand((bin / "Fuselor").string() + " " + arguments + " 2>/dev/null");
+  }
+  std::string Settings() { return Read(bin / "namazu.ini"); }
+};
+
+TEST(FuselorProgram, MergesTheRunThatThePlannerBesideItRecorded) {
+  ProgramFolder p;
+  const fs::path src = p.temp.path() / "src";
+  MakeFiles(src / "A", 3);
+  MakeFiles(src / "B", 3);
+  const fs::path idx = p.temp.path() / "idx";
+  ASSERT_EQ(p.Parcelor(Quoted(src) + " " + Quoted(idx) + " 2 100000000"), 0);
+
+  // The texts as typed, then the record: both folders exceed the limit of two files.
+  const std::string s = src.string(), d = idx.string();
+  EXPECT_EQ(p.Settings(), "[" + S(t::kSectionFileNames) + "]\r\n" + S(t::kTargetSourceFolder) +
+                              "=" + s + "\r\n" + S(t::kIndexFolder) + "=" + d + "\r\n" + "[" +
+                              S(t::kSectionLimits) + "]\r\n" + S(t::kLimitFileCount) + "=2\r\n" +
+                              S(t::kLimitFolderSize) + "=100000000\r\n" + "[" +
+                              S(t::kSectionResult) + "]\r\n" + S(t::kFolderCount) + "=2\r\n" +
+                              S(t::kTargetSourceFolder) + "=" + s + "\\\r\n" + S(t::kIndexFolder) +
+                              "=" + d + "\\\r\n");
+
+  // The indexer's runs leave their index files; the merge program reads the record.
+  for (const char* group : {"1_0001", "1_0002"}) {
+    fs::create_directories(idx / group);
+    std::ofstream(idx / group / "NMZ.r") << "r";
+  }
+  ASSERT_EQ(p.Fuselor(Quoted(idx) + " ignored"), 0);
+  const std::string D = d + "\\";
+  EXPECT_EQ(Read(idx / "cm.bat"), "rem\r\nrem 2\r\nmkdir " + D + "2_0001\r\ncmd /c nmzmerge " + D +
+                                      "2_0001 " + D + "1_0001 " + D +
+                                      "1_0002\r\nrem 1\r\nxcopy /Y /C " + D + "2_0001 " + D +
+                                      "\r\nrem 1\r\ncd /d " + D + "\r\ncmd /c mknmz -U -s -O " + D +
+                                      " " + s + "\\ 1>99mknmz.log 2>99mknmz.err\r\n");
+}
+
+TEST(FuselorProgram, ASecondPlannerRunReplacesTheValuesAndKeepsOtherContent) {
+  ProgramFolder p;
+  const fs::path src = p.temp.path() / "src";
+  MakeFiles(src / "A", 1);
+  const fs::path idx = p.temp.path() / "idx";
+  ASSERT_EQ(p.Parcelor(Quoted(src) + " " + Quoted(idx) + " 2 100000000"), 0);
+  std::ofstream(p.bin / "namazu.ini", std::ios::app) << "[mine]\r\nkept=yes\r\n";
+  ASSERT_EQ(p.Parcelor(Quoted(src) + " " + Quoted(idx) + " lots 100000000"), 0);
+  const std::string ini = p.Settings();
+  EXPECT_NE(ini.find(S(t::kLimitFileCount) + "=lots\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find(S(t::kLimitFileCount) + "=2"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("[mine]\r\nkept=yes\r\n"), std::string::npos) << ini;
+}
+
+TEST(FuselorProgram, WithoutARecordTheScriptHoldsOnlyTheClosingLines) {
+  ProgramFolder p;
+  const fs::path idx = p.temp.path() / "idx";
+  fs::create_directories(idx / "1_0001");
+  ASSERT_EQ(p.Fuselor(Quoted(idx)), 0);
+  const std::string D = idx.string() + "\\";
+  EXPECT_EQ(Read(idx / "cm.bat"), "rem\r\nrem 0\r\nrem 0\r\ncd /d " + D +
+                                      "\r\ncmd /c mknmz -U -s -O " + D +
+                                      "  1>99mknmz.log 2>99mknmz.err\r\n");
+  EXPECT_FALSE(fs::exists(p.bin / "namazu.ini"));
+}
+
+TEST(FuselorProgram, FailsWithExitCodeOneWhenTheScriptCannotBeWritten) {
+  ProgramFolder p;
+  EXPECT_EQ(p.Fuselor(Quoted(p.temp.path() / "missing")), 1);
+  EXPECT_FALSE(fs::exists(p.temp.path() / "missing"));
+}
+
+TEST(FuselorProgram, WithoutAnArgumentSaysTheWindowComesWithWindows) {
+  EXPECT_NE(RunCommand(std::string(FUSELOR_EXE) + " 2>/dev/null"), 0);
+}
+
+}  // namespace
