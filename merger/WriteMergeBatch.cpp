@@ -49,6 +49,9 @@ void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
     return fs_.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
   };
 
+  // Built first: a path that cannot go into a script ends the run before cm.bat is touched.
+  const std::string finalIndex = common::namazu::FinalIndexCommand(d, targetfolder);
+
   ListSubFolders(d);
 
   Script script(fs_.Create(d + "cm.bat"));
@@ -92,7 +95,7 @@ void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
   script.Line("rem " + std::to_string(inputcount));
   // Plain "cd" would not change the drive.
   script.Line("cd /d " + common::ScriptArgument(d));
-  script.Line(common::namazu::FinalIndexCommand(d, targetfolder));
+  script.Line(finalIndex);
   script.Close();
 }
 

@@ -194,7 +194,7 @@ TEST(WriteMergeBatch, AnIndexFileThatIsAFolderDoesNotCount) {
   EXPECT_EQ(lines[3], "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0003");
 }
 
-TEST(WriteMergeBatch, AnEmptyIndexFolderIsRefusedBeforeAnythingHappens) {
+TEST(WriteMergeBatch, AnEmptyIndexFolderIsRefusedBeforeAnythingIsWritten) {
   MergerFixture f;
   f.AddGroups("C:\\idx", 2);
   f.Form().foldernum = 2;
@@ -206,6 +206,11 @@ TEST(WriteMergeBatch, AnEmptyIndexFolderIsRefusedBeforeAnythingHappens) {
   }
   EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
   EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kFindFirst), 0);
+
+  // So is a recorded target that no script line can carry.
+  f.Form().targetfolder = "D:\\a\"b\\";
+  EXPECT_THROW(f.Form().WriteMergeBatch("C:\\idx"), platform::Error);
+  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
 }
 
 TEST(WriteMergeBatch, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
