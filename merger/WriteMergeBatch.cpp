@@ -69,8 +69,9 @@ void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
     std::int32_t resultcount = 0;
     ++round;
     std::string previous;
-    for (std::int32_t k = 1; k <= inputcount; ++k) {
-      std::string current = FolderName(round, k);
+    // 64 bits, so a recorded count of 2147483647 cannot overflow the counter.
+    for (std::int64_t k = 1; k <= inputcount; ++k) {
+      std::string current = FolderName(round, static_cast<std::int32_t>(k));
       // Later rounds take the result folders that the script itself makes.
       if (round == 1 && !hasIndex(current)) continue;
       if (++pending == 2) {
