@@ -1,0 +1,113 @@
+#include "checker/Verdictor.h"
+
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "checker/LogReader.h"
+#include "checker/RateNumber.h"
+#include "checker/TimeStamp.h"
+#include "common/Texts.h"
+#include "platform/Error.h"
+
+namespace checker {
+
+namespace {
+
+namespace texts = common::texts;
+
+// The indexer pads its rate line so that the figure starts after this many bytes.
+constexpr std::size_t kRateFigureOffset = 21;
+constexpr std::int32_t kFastRunBonus = 10;
+constexpr double kFastRate = 10.0;
+
+void WriteLine(platform::System& system, std::string_view text, std::string_view name = {}) {
+  std::string line(text);
+  line.append(name);
+  line.append("\r\n");
+  system.WriteOut(line);
+}
+
+// An empty log line means the run ended normally; the error file tells whether it said
+// something. A start without an error file name (one argument, or an empty second one) judges
+// the log alone: there is nothing to measure or delete, so a normal end is quiet (status 0) and
+// the no-files verdict is still printed. Failing there instead would turn a plain look at one
+// log into an error about a file the user never named.
+std::int32_t JudgeRun(platform::FileSystem& fs, platform::System& system,
+                      const std::string& logFile, const std::string& errorFile,
+                      const std::string& lastLine) {
+  if (lastLine.empty()) {
+    if (errorFile.empty()) return 0;
+    if (fs.SizeForUpdate(errorFile) == 0) {
+      fs.Remove(errorFile);
+      return 0;
+    }
+    WriteLine(system, texts::kErrorMessagesPresent, errorFile);
+    return 2;
+  }
+  if (lastLine == texts::kNoFilesToIndex) {
+    if (!errorFile.empty()) fs.Remove(errorFile);
+    WriteLine(system, texts::kNoData);
+    return 0;
+  }
+  WriteLine(system, texts::kNotEndedNormally, logFile);
+  return 3;
+}
+
+// The figure after the rate line's first bytes; above 10 files a second marks a fast run.
+bool IsFastRun(const std::string& rateLine, char separator, const std::string& logFile) {
+  const std::string figure =
+      rateLine.size() > kRateFigureOffset ? rateLine.substr(kRateFigureOffset) : std::string();
+  const std::optional<double> rate = ParseRateNumber(figure, separator);
+  if (!rate)
+    throw platform::Error("'" + figure + "' is not a valid number of files per second", logFile);
+  return *rate > kFastRate;
+}
+
+void Judge(platform::FileSystem& fs, platform::System& system,
+           const std::vector<std::string>& args) {
+  const std::string& logFile = args[0];
+  const std::string errorFile = args.size() > 1 ? args[1] : std::string();
+
+  LogLines lines;
+  auto log = fs.OpenRead(logFile);
+  try {
+    lines = ReadLogLines(*log, texts::kRateMarker);
+  } catch (const std::bad_alloc&) {
+    throw platform::Error("Not enough memory for a line", logFile);
+  }
+  log->Close();
+
+  std::int32_t status = JudgeRun(fs, system, logFile, errorFile, lines.lastLine);
+  if (args.size() < 3) return;
+
+  if (!lines.rateLine.empty() && IsFastRun(lines.rateLine, system.DecimalSeparator(), logFile))
+    status += kFastRunBonus;
+
+  // Append creates a missing summary log but never empties one it cannot open: earlier
+  // lines outlive a locked or read-only file, which fails like any other file operation.
+  auto summary = fs.Append(args[2]);
+  summary->Write(logFile + "," + std::to_string(status) + "," + TimeStamp(system.Now()) + "\r\n");
+  summary->Close();
+}
+
+}  // namespace
+
+int RunVerdictor(platform::FileSystem& fs, platform::System& system) {
+  const std::vector<std::string> args = system.Arguments();
+  try {
+    if (args.empty()) {
+      WriteLine(system, texts::kUsageLine1);
+      WriteLine(system, texts::kUsageLine2);
+      return 0;
+    }
+    Judge(fs, system, args);
+    return 0;
+  } catch (const platform::Error& error) {
+    system.WriteErr("verdictor: " + std::string(error.what()) + "\r\n");
+    return 1;
+  }
+}
+
+}  // namespace checker
