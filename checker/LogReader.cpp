@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace checker {
 
@@ -22,30 +23,37 @@ std::string WithoutCarriageReturns(std::string_view line) {
 // Finds the marker in whole lines without copying them. The search runs memchr over one byte
 // of the marker, the anchor, and compares the rest around each hit, stepping over carriage
 // returns, since a line holds the marker once they are dropped.
+//
+// Which byte is rare depends on the log: '/' and ':' stand in every path and counter, kanji
+// lead bytes in Japanese names. So the anchor is the byte with the fewest hits per byte seen;
+// the others' counts fade, so that a byte frequent in one stretch of the log is tried again.
 class MarkerSearch {
  public:
   explicit MarkerSearch(std::string_view marker) : marker_(marker) {
-    // Kana and symbol lead bytes (0x81 to 0x83) fill Japanese file names, ASCII fills the
-    // rest of a log: the anchor is the highest byte outside those leads.
-    auto rank = [](char c) {
-      const auto b = static_cast<unsigned char>(c);
-      return b >= 0x81 && b <= 0x83 ? b - 0x80 : b;
-    };
-    anchor_ = *std::max_element(marker_.begin(), marker_.end(),
-                                [&](char a, char b) { return rank(a) < rank(b); });
+    for (char c : marker_)
+      if (std::none_of(anchors_.begin(), anchors_.end(),
+                       [c](const Anchor& a) { return a.byte == c; }))
+        anchors_.push_back({c, 0.0});
   }
 
   // Position of an anchor byte of the last marker in `text`; npos when there is none.
-  std::size_t FindLast(std::string_view text) const {
+  std::size_t FindLast(std::string_view text) {
+    Anchor& anchor =
+        *std::min_element(anchors_.begin(), anchors_.end(),
+                          [](const Anchor& a, const Anchor& b) { return a.hitRate < b.hitRate; });
+    for (Anchor& other : anchors_) other.hitRate *= kFading;
     std::size_t last = std::string_view::npos;
-    for (std::size_t hit = text.find(anchor_); hit != std::string_view::npos;
-         hit = text.find(anchor_, hit + 1)) {
+    std::size_t hits = 0;
+    for (std::size_t hit = text.find(anchor.byte); hit != std::string_view::npos;
+         hit = text.find(anchor.byte, hit + 1)) {
+      ++hits;
       for (std::size_t k = 0; k < marker_.size(); ++k)
-        if (marker_[k] == anchor_ && MatchesAround(text, hit, k)) {
+        if (marker_[k] == anchor.byte && MatchesAround(text, hit, k)) {
           last = hit;
           break;
         }
     }
+    anchor.hitRate = static_cast<double>(hits) / static_cast<double>(text.size() + 1);
     return last;
   }
 
@@ -70,14 +78,19 @@ class MarkerSearch {
     return true;
   }
 
+  struct Anchor {
+    char byte;
+    double hitRate;  // hits per byte when last used, fading while unused
+  };
+  static constexpr double kFading = 0.99;
+
   std::string_view marker_;
-  char anchor_ = 0;
+  std::vector<Anchor> anchors_;
 };
 
 // Takes what `lines` tells: whole lines each ended by a line feed, or the unended tail of the
 // log. Returns the last of them.
-std::string_view TakeLines(std::string_view lines, const MarkerSearch& search,
-                           std::string& rateLine) {
+std::string_view TakeLines(std::string_view lines, MarkerSearch& search, std::string& rateLine) {
   const std::size_t hit = search.FindLast(lines);
   if (hit != std::string_view::npos) {
     const std::size_t begin = lines.rfind('\n', hit) + 1;  // npos + 1 is the start
@@ -106,7 +119,7 @@ class BytesInput : public platform::InputFile {
 }  // namespace
 
 LogLines ReadLogLines(platform::InputFile& log, std::string_view marker, std::size_t blockSize) {
-  const MarkerSearch search(marker);
+  MarkerSearch search(marker);
   LogLines result;
   bool anyLineEnded = false;
   std::string lastEnded;  // the buffer moves on, so the last whole line is kept apart
@@ -117,7 +130,9 @@ LogLines ReadLogLines(platform::InputFile& log, std::string_view marker, std::si
   std::size_t filled = 0;
   while (true) {
     if (capacity - filled < blockSize) {
-      const std::size_t grown = std::max(capacity * 2, filled + blockSize);
+      // Room for a block and a usual unended line: the buffer then never grows for ordinary
+      // logs, and stays small enough for the heap (a fresh mapping was seen to slow reads).
+      const std::size_t grown = std::max(capacity * 2, filled + blockSize + blockSize / 16);
       auto larger = std::make_unique_for_overwrite<char[]>(grown);
       if (filled > 0) std::memcpy(larger.get(), buffer.get(), filled);
       buffer = std::move(larger);

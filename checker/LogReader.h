@@ -16,7 +16,8 @@ struct LogLines {
   std::string rateLine;
 };
 
-inline constexpr std::size_t kLogBlockSize = std::size_t{1} << 20;
+// 64 KiB measured fastest on a 2 GiB log: the block stays in cache between read and search.
+inline constexpr std::size_t kLogBlockSize = std::size_t{1} << 16;
 
 // Reads the log once from start to end. A line ends at a line feed; every carriage return is
 // dropped; a line feed at the very end starts no further line; the last line needs no line

@@ -44,12 +44,15 @@ std::optional<double> ParseRateNumber(std::string_view text, char separator) {
   if (i != text.size()) return std::nullopt;
 
   // from_chars knows only '.' and no leading '+'; a lone separator reads as zero.
-  std::string number(text.substr(mantissaStart));
+  std::string number;
   const std::size_t point = mantissa.find(separator);
-  if (mantissa.size() == 1 && point == 0)
-    number.replace(0, 1, "0");
-  else if (point != std::string_view::npos)
-    number[point] = '.';
+  if (mantissa.size() == 1 && point == 0) {
+    number = "0";
+    number.append(text.substr(mantissaStart + 1));
+  } else {
+    number.assign(text.substr(mantissaStart));
+    if (point != std::string_view::npos) number[point] = '.';
+  }
 
   double value = 0;
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace checker {
 
@@ -22,14 +23,16 @@ std::string FormatTimeStamp(double days) {
   // runtime ("E+04" or "E+004"), so the exponent is written anew.
   char digits[64];
   std::snprintf(digits, sizeof digits, "%.14E", days);
-  std::string text(digits);
+  const std::string_view text(digits);
   const std::size_t e = text.find('E');
-  const int exponent = std::atoi(text.c_str() + e + 1);
-  std::string mantissa = text.substr(0, e);
-  if (mantissa.front() != '-') mantissa.insert(0, " ");
+  const int exponent = std::atoi(digits + e + 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "E%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
-  return mantissa + tail;
+  std::string stamp;
+  if (text.front() != '-') stamp += ' ';
+  stamp.append(text.substr(0, e));
+  stamp.append(tail);
+  return stamp;
 }
 
 }  // namespace checker
