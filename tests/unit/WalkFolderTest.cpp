@@ -139,8 +139,10 @@ TEST(WalkFolder, TheMarkLineLetsWindowMessagesThrough) {
 
 std::string Nested(int depth) {
   std::string path;
-  for (int level = 2; level <= depth; ++level)
-    path += (path.empty() ? "" : "\\") + std::string("d");
+  for (int level = 2; level <= depth; ++level) {
+    if (!path.empty()) path += '\\';
+    path += 'd';
+  }
   return path;
 }
 

@@ -1,0 +1,240 @@
+#include <windows.h>
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+#include "platform/win32/Encoding.h"
+
+namespace platform {
+
+namespace {
+
+using win32::ToWide;
+
+[[noreturn]] void Fail(const std::string& path, DWORD code = GetLastError()) {
+  throw Error(win32::SystemMessage(code), path);
+}
+
+// The full path with the "\\?\" prefix, so paths past 259 characters are reached too. The
+// prefix turns off the system's own clean-up, which GetFullPathNameW has already done.
+std::wstring Extended(const std::string& path) {
+  std::wstring wide = ToWide(path);
+  if (wide.empty()) return wide;  // the call that uses it reports the error
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (size == 0) Fail(path);
+  std::wstring full(size, L'\0');
+  DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) Fail(path);
+  full.resize(length);
+  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
+}
+
+std::uint64_t SizeOf(DWORD high, DWORD low) {
+  return (static_cast<std::uint64_t>(high) << 32) | low;
+}
+
+class Win32Search : public FolderSearch {
+ public:
+  Win32Search(HANDLE handle, const WIN32_FIND_DATAW& first, std::string pattern)
+      : handle_(handle), data_(first), pattern_(std::move(pattern)) {}
+  ~Win32Search() override { FindClose(handle_); }
+  Win32Search(const Win32Search&) = delete;
+  Win32Search& operator=(const Win32Search&) = delete;
+
+  bool Next(SearchEntry& entry) override {
+    if (!pending_) {
+      if (!FindNextFileW(handle_, &data_)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_NO_MORE_FILES) return false;
+        Fail(pattern_, code);
+      }
+    }
+    pending_ = false;
+    entry.name = win32::FromWide(data_.cFileName);
+    entry.attributes = data_.dwFileAttributes;
+    entry.size = SizeOf(data_.nFileSizeHigh, data_.nFileSizeLow);
+    return true;
+  }
+
+ private:
+  HANDLE handle_;
+  WIN32_FIND_DATAW data_;
+  std::string pattern_;
+  bool pending_ = true;  // FindFirstFileExW has delivered the first entry already
+};
+
+class Win32Output : public OutputFile {
+ public:
+  Win32Output(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  ~Win32Output() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Win32Output(const Win32Output&) = delete;
+  Win32Output& operator=(const Win32Output&) = delete;
+
+  // Lines are gathered into blocks; a failure shows at the write that sends a block, or at
+  // the close.
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kBlock) Flush();
+  }
+
+  void Close() override {
+    HANDLE handle = handle_;
+    try {
+      Flush();
+    } catch (...) {
+      handle_ = INVALID_HANDLE_VALUE;
+      CloseHandle(handle);
+      throw;
+    }
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) Fail(path_);
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  void Flush() {
+    std::string_view bytes = buffer_;
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(bytes.size());
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) Fail(path_);
+      if (written == 0) Fail(path_, ERROR_WRITE_FAULT);
+      bytes.remove_prefix(written);
+    }
+    buffer_.clear();
+  }
+
+  HANDLE handle_;
+  std::string path_;
+  std::string buffer_;
+};
+
+class Win32Input : public InputFile {
+ public:
+  Win32Input(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
+  ~Win32Input() override {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Win32Input(const Win32Input&) = delete;
+  Win32Input& operator=(const Win32Input&) = delete;
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    DWORD read = 0;
+    const auto chunk = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
+    if (!ReadFile(handle_, buffer, chunk, &read, nullptr)) Fail(path_);
+    return read;
+  }
+
+  void Close() override {
+    HANDLE handle = handle_;
+    handle_ = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(handle)) Fail(path_);
+  }
+
+ private:
+  HANDLE handle_;
+  std::string path_;
+};
+
+HANDLE OpenOrFail(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
+  HANDLE handle = CreateFileW(Extended(path).c_str(), access, share, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) Fail(path);
+  return handle;
+}
+
+// Length of the part of an extended path that cannot be created: "\\?\C:\" or
+// "\\?\UNC\server\share\".
+std::size_t RootLength(const std::wstring& path) {
+  if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
+    std::size_t server = path.find(L'\\', 8);
+    std::size_t share = server == std::wstring::npos ? server : path.find(L'\\', server + 1);
+    return share == std::wstring::npos ? path.size() : share + 1;
+  }
+  return path.size() < 7 ? path.size() : 7;
+}
+
+class Win32FileSystem : public FileSystem {
+ public:
+  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) override {
+    WIN32_FIND_DATAW data{};
+    HANDLE handle = FindFirstFileExW(Extended(pattern).c_str(), FindExInfoBasic, &data,
+                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return nullptr;
+      std::string folder = pattern;
+      if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
+        folder.resize(folder.size() - 3);
+      Fail(folder, code);
+    }
+    return std::make_unique<Win32Search>(handle, data, pattern);
+  }
+
+  bool MakeFolders(const std::string& path) override {
+    const std::wstring full = Extended(path);
+    // Each level in turn; an existing level (or one we may not create but may enter) is fine,
+    // so only the final check decides.
+    for (std::size_t i = RootLength(full); i <= full.size(); ++i) {
+      if (i == full.size() || full[i] == L'\\') {
+        if (i > 0 && full[i - 1] != L'\\') CreateDirectoryW(full.substr(0, i).c_str(), nullptr);
+      }
+    }
+    const DWORD attributes = GetFileAttributesW(full.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  std::unique_ptr<OutputFile> Create(const std::string& path) override {
+    return std::make_unique<Win32Output>(
+        OpenOrFail(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS), path);
+  }
+
+  std::unique_ptr<OutputFile> Append(const std::string& path) override {
+    // Append-only access: every write lands at the end, and nothing can empty the file.
+    return std::make_unique<Win32Output>(
+        OpenOrFail(path, FILE_APPEND_DATA, FILE_SHARE_READ, OPEN_ALWAYS), path);
+  }
+
+  std::unique_ptr<InputFile> OpenRead(const std::string& path) override {
+    // Sharing write access too lets a reader in while a file is being appended to.
+    return std::make_unique<Win32Input>(
+        OpenOrFail(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING), path);
+  }
+
+  std::uint64_t SizeForUpdate(const std::string& path) override {
+    HANDLE handle = OpenOrFail(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    LARGE_INTEGER size{};
+    const BOOL ok = GetFileSizeEx(handle, &size);
+    const DWORD code = GetLastError();
+    if (!CloseHandle(handle) && ok) Fail(path);
+    if (!ok) Fail(path, code);
+    return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  bool FileExists(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(Extended(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+  }
+
+  void Remove(const std::string& path) override {
+    if (!DeleteFileW(Extended(path).c_str())) Fail(path);
+  }
+
+  void Replace(const std::string& from, const std::string& to) override {
+    if (!MoveFileExW(Extended(from).c_str(), Extended(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+      Fail(to);
+  }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+  static Win32FileSystem fs;
+  return fs;
+}
+
+}  // namespace platform
