@@ -22,6 +22,14 @@ wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.ready"
   fi
+  # The windows' font is drawn with the proportional IPA font, whose widths come close to the
+  # designed ones; the default substitute is a fixed-width font that cuts the labels short.
+  if [ ! -f "$WINEPREFIX/.fonts" ]; then
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'ＭＳ Ｐゴシック' /t REG_SZ \
+      /d 'IPAPGothic' /f >/dev/null 2>&1
+    wineserver -w
+    touch "$WINEPREFIX/.fonts"
+  fi
 }
 
 wine_prefix_end() {
