@@ -1,0 +1,297 @@
+// Parcelor.exe driven from outside through its real window under Wine (or Windows).
+#include <gtest/gtest.h>
+
+#include "common/Texts.h"
+#include "tests/wine/WineDriver.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace wine_driver;
+namespace texts = common::texts;
+using Lines = std::vector<std::string>;
+
+const std::string kHyou = "\x95\x5C";  // 表, whose second byte is a backslash byte
+
+// A program folder of its own (Parcelor.exe, the stand-in verdictor.exe, so namazu.ini lands
+// here) and a folder on the search path with the stand-in mknmz.exe.
+struct ProgramFolder {
+  TempFolder temp;
+  std::string prog = temp.path() + "prog\\";
+  std::string bin = temp.path() + "bin\\";
+  std::string exe = prog + "Parcelor.exe";
+
+  ProgramFolder() {
+    MakeFolder(prog);
+    MakeFolder(bin);
+    Copy(FromLinux(PARCELOR_EXE), exe);
+    Copy(FromLinux(STANDIN_EXE), prog + "verdictor.exe");
+    Copy(FromLinux(STANDIN_EXE), bin + "mknmz.exe");
+  }
+
+  // Folders under `root` with the number of one-byte files in each; -1 makes a file.
+  void Tree(const std::string& root, const std::vector<std::pair<std::string, int>>& entries) {
+    MakeFolder(root);
+    for (const auto& [name, files] : entries) {
+      if (files < 0) {
+        WriteFile(root + name, "x");
+        continue;
+      }
+      MakeFolder(root + name);
+      for (int i = 0; i < files; ++i) WriteFile(root + name + "\\f" + std::to_string(i), "x");
+    }
+  }
+};
+
+struct Expected {
+  const char* name;
+  const char* windowClass;
+  int left, top, width, height;
+  std::string text;
+  bool tabStop;
+};
+
+// The window as designed; controls in the order of creation: tab stops by tab order first.
+const Expected kControls[] = {
+    {"Button1", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
+    {"ListBox1", "ListBox", 8, 96, 1049, 497, "", true},
+    {"esrcfolder", "Edit", 256, 16, 593, 20, "", true},
+    {"edestfolder", "Edit", 256, 40, 593, 20, "", true},
+    {"elimitfilenum", "Edit", 208, 64, 121, 20, "1000", true},
+    {"elimitfilesiz", "Edit", 560, 64, 121, 20, "100000000", true},
+    {"Label1", "Static", 104, 16, 138, 12, std::string(texts::kTargetSourceFolder), false},
+    {"Label2", "Static", 104, 40, 141, 12, std::string(texts::kIndexFolder), false},
+    {"Label3", "Static", 104, 64, 87, 12, std::string(texts::kLimitFileCount), false},
+    {"Label4", "Static", 384, 64, 161, 12, std::string(texts::kLimitFolderSizeLabel), false},
+};
+enum { kButton1, kListBox1, kSrc, kDest, kFileNum, kFileSiz };
+
+bool SameClass(const std::string& a, const std::string& b) {
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+         CSTR_EQUAL;
+}
+
+// The running program's window and its controls in the designed order.
+struct Window {
+  Process process;
+  HWND form = nullptr;
+  std::vector<HWND> controls;
+
+  Window(const std::string& exe, const std::string& arguments)
+      : process(exe, arguments), form(WaitWindow(process.id(), L"NcForm", 30s)) {
+    if (form != nullptr) controls = Children(form);
+  }
+  HWND operator[](int i) const { return controls.at(static_cast<std::size_t>(i)); }
+
+  // Fills the four edits as a user would.
+  void Type(const std::string& src, const std::string& dest, const std::string& num,
+            const std::string& siz) {
+    SetText(controls[kSrc], src);
+    SetText(controls[kDest], dest);
+    SetText(controls[kFileNum], num);
+    SetText(controls[kFileSiz], siz);
+  }
+  void Click() { PostMessageW(controls[kButton1], BM_CLICK, 0, 0); }
+  HWND WaitBox() {
+    HWND box = nullptr;
+    WaitFor([&] { return (box = MessageBoxOf(process.id())) != nullptr; }, 60s);
+    return box;
+  }
+  long CloseAndWait() {
+    PostMessageW(form, WM_CLOSE, 0, 0);
+    return process.Wait(20s);
+  }
+};
+
+TEST(ParcelorWindow, OpensAsDesignedAndRunsNothingWithThreeArgumentsOrFewer) {
+  ProgramFolder s;
+  for (const std::string arguments : {"", "C:\\a D:\\b 5"}) {
+    Window w(s.exe, arguments);
+    ASSERT_NE(w.form, nullptr) << arguments;
+    EXPECT_EQ(TextOf(w.form), texts::kParcelorCaption);
+    RECT place{};
+    GetWindowRect(w.form, &place);
+    EXPECT_EQ(place.left, 194);
+    EXPECT_EQ(place.top, 148);
+    EXPECT_EQ(place.right - place.left, 1084);
+    EXPECT_EQ(place.bottom - place.top, 640);
+    // The task-bar entry: the owner window with the application title.
+    HWND owner = GetWindow(w.form, GW_OWNER);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(TextOf(owner), texts::kParcelorTitle);
+
+    ASSERT_EQ(w.controls.size(), std::size(kControls));
+    for (std::size_t i = 0; i < std::size(kControls); ++i) {
+      const Expected& e = kControls[i];
+      HWND control = w.controls[i];
+      EXPECT_TRUE(SameClass(ClassOf(control), e.windowClass)) << e.name << ClassOf(control);
+      const RECT r = PlaceIn(w.form, control);
+      EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+                (std::vector<long>{e.left, e.top, e.width, e.height}))
+          << e.name;
+      EXPECT_EQ(TextOf(control), e.text) << e.name;
+      EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
+    }
+    const LONG list = GetWindowLongW(w[kListBox1], GWL_STYLE);
+    EXPECT_EQ(list & LBS_SORT, 0);
+    // Tab goes Button1, ListBox1, the four edits and round again.
+    HWND at = w[kButton1];
+    for (int next : {kListBox1, kSrc, kDest, kFileNum, kFileSiz, kButton1}) {
+      at = GetNextDlgTabItem(w.form, at, FALSE);
+      EXPECT_EQ(at, w[next]) << "after " << next;
+    }
+    Sleep(500);  // an unattended run would have started by now
+    EXPECT_TRUE(ListLines(w[kListBox1]).empty());
+    EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
+    EXPECT_EQ(w.CloseAndWait(), 0);
+  }
+}
+
+TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
+  ProgramFolder s;
+  const std::string src = s.temp.path() + "src\\";
+  s.Tree(src, {{"A", 3}, {"B", 1}, {kHyou, 3}, {"top.txt", -1}});
+  Window w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  w.Type(s.temp.path() + "src", s.temp.path() + "idx", "2", "100000000");
+  // A second click while the first run is going is shut out by the disabled button.
+  w.Click();
+  w.Click();
+  HWND box = w.WaitBox();
+  ASSERT_NE(box, nullptr);
+  const Box finished = ReadBox(box);
+  EXPECT_EQ(finished.title, texts::kParcelorTitle);
+  EXPECT_EQ(finished.text, texts::kFinished);
+  EXPECT_FALSE(finished.icon);
+  EXPECT_FALSE(IsWindowEnabled(w[kButton1])) << "disabled until the run is over";
+  EXPECT_EQ(
+      ListLines(w[kListBox1]),
+      (Lines{src + "A\\:3:1:3**********3:3", src + "B\\====", src + kHyou + "\\:3:1:8**********3:3",
+             "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\"}));
+  Screenshot(SHOT_DIR "/parcelor-window.png");
+  CloseBox(box);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kButton1]) != FALSE; }, 5s));
+  Sleep(1000);
+  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "the second click ran again";
+
+  const std::string idx = s.temp.path() + "idx\\";
+  const std::string script = ReadFile(idx + "ci.bat");
+  std::string expected;
+  for (const auto& [group, folder] : std::vector<std::pair<std::string, std::string>>{
+           {"1_0001", "A"}, {"1_0002", "B"}, {"1_0003", kHyou}}) {
+    const std::string g = idx + group;
+    expected += "mkdir " + g + "\r\n";
+    expected +=
+        "cmd /c mknmz -U -O " + g + " " + src + folder + "\\ 1>" + g + ".log 2>" + g + ".err\r\n";
+    expected += s.prog + "verdictor " + g + ".log " + g + ".err all.log\r\n";
+  }
+  EXPECT_EQ(script, expected);
+  EXPECT_EQ(w.CloseAndWait(), 0);
+}
+
+TEST(ParcelorWindow, AFailedButtonRunShowsTheErrorAndTheWindowStays) {
+  ProgramFolder s;
+  s.Tree(s.temp.path() + "src\\", {{"A", 1}});
+  WriteFile(s.temp.path() + "file", "x");
+  Window w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  // The index folder cannot be made under a file, so ci.bat cannot be created.
+  const std::string dest = s.temp.path() + "file\\idx";
+  w.Type(s.temp.path() + "src", dest, "1000", "100000000");
+  w.Click();
+  HWND box = w.WaitBox();
+  ASSERT_NE(box, nullptr);
+  const Box error = ReadBox(box);
+  EXPECT_EQ(error.title, texts::kParcelorTitle);
+  EXPECT_NE(error.text.find(dest + "\\ci.bat"), std::string::npos) << error.text;
+  EXPECT_TRUE(error.icon);
+  CloseBox(box);
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kButton1]) != FALSE; }, 5s));
+  EXPECT_TRUE(IsWindowVisible(w.form));
+  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "no finished message after an error";
+  EXPECT_EQ(w.CloseAndWait(), 0);
+}
+
+// Names that a script must pass through unchanged: blanks, command separators, brackets,
+// a percent sign and a name whose second byte is a backslash byte.
+const std::vector<std::string> kAwkwardNames = {
+    "my notes", "R&D", "(paren)", "100%", kHyou, "x & echo INJECTED",
+};
+
+TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
+  for (const bool fifth : {false, true}) {
+    ProgramFolder s;
+    const std::string src = s.temp.path() + "my src\\";
+    std::vector<std::pair<std::string, int>> tree;
+    for (const std::string& name : kAwkwardNames) tree.push_back({name, 2});
+    s.Tree(src, tree);
+    const std::string idx = s.temp.path() + "idx\\";
+    std::string arguments = "\"" + s.temp.path() + "my src\" " + idx + " 1 100000000";
+    if (fifth) arguments += " ignored";
+    Window w(s.exe, arguments);
+    bool boxSeen = false;
+    long code = -1;
+    WaitFor(
+        [&] {
+          boxSeen = boxSeen || MessageBoxOf(w.process.id()) != nullptr;
+          return (code = w.process.Wait(0ms)) != -1;
+        },
+        60s);
+    EXPECT_EQ(code, 0) << fifth;
+    EXPECT_FALSE(boxSeen) << "an unattended run shows nothing";
+    ASSERT_TRUE(Exists(idx + "ci.bat"));
+    if (fifth) continue;
+
+    // ci.bat under the command interpreter: every group reaches mknmz and verdictor with its
+    // exact path, and nothing else runs.
+    SetEnvironmentVariableW(L"PATH", Wide(s.bin + ";C:\\windows\\system32;C:\\windows").c_str());
+    const std::string work = s.temp.path() + "work\\";
+    MakeFolder(work);
+    RunBatch(idx + "ci.bat", work, s.temp.path() + "cmd.out");
+    const auto indexed = Calls(s.bin + "mknmz.args");
+    const auto checked = Calls(s.prog + "verdictor.args");
+    ASSERT_EQ(indexed.size(), kAwkwardNames.size());
+    ASSERT_EQ(checked.size(), kAwkwardNames.size());
+    Lines folders;
+    for (std::size_t i = 0; i < indexed.size(); ++i) {
+      char group[16];
+      std::snprintf(group, sizeof group, "1_%04zu", i + 1);
+      const std::string g = idx + group;
+      ASSERT_EQ(indexed[i].size(), 4u) << i;
+      EXPECT_EQ(Lines(indexed[i].begin(), indexed[i].begin() + 3), (Lines{"-U", "-O", g}));
+      folders.push_back(indexed[i][3]);
+      EXPECT_EQ(checked[i], (Lines{g + ".log", g + ".err", "all.log"}));
+      EXPECT_TRUE(Exists(g + "\\NMZ.r")) << g;
+      EXPECT_EQ(ReadFile(g + ".log"), "") << g << " holds what a smuggled command printed";
+    }
+    Lines expected;
+    for (const std::string& name : kAwkwardNames) expected.push_back(src + name + "\\");
+    std::sort(folders.begin(), folders.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(folders, expected);
+    const std::string output = ReadFile(s.temp.path() + "cmd.out");
+    EXPECT_EQ(output.find("INJECTED"), std::string::npos) << output;
+    Lines made = Names(idx);
+    EXPECT_EQ(made.size(), 1 + 3 * kAwkwardNames.size()) << "ci.bat and a folder, .log, .err each";
+    EXPECT_EQ(Names(work), Lines{}) << "nothing lands in the current folder";
+  }
+}
+
+TEST(ParcelorWindow, AFailedUnattendedRunKeepsTheWindowAndEndsWithExitCodeOne) {
+  ProgramFolder s;
+  s.Tree(s.temp.path() + "src\\", {{"A", 1}});
+  WriteFile(s.temp.path() + "file", "x");
+  Window w(s.exe, s.temp.path() + "src " + s.temp.path() + "file\\idx 1000 100000000");
+  ASSERT_NE(w.form, nullptr);
+  HWND box = w.WaitBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(ReadBox(box).icon);
+  CloseBox(box);
+  // The window is active again, but the run does not start a second time.
+  Sleep(1500);
+  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
+  EXPECT_TRUE(IsWindowVisible(w.form));
+  EXPECT_EQ(w.CloseAndWait(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Stands in for a program that the scripts call (mknmz, nmzmerge, verdictor): records its
+// arguments and makes what the scripts rely on, so a test can run ci.bat and cm.bat.
+//
+// Each call appends its arguments, one per line, and then an empty line to "<name>.args"
+// beside the program, in code page 932. A call with -O (mknmz) or the first argument of
+// nmzmerge gets its output folder made with an index file "NMZ.r" in it.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ToCp932(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = static_cast<int>(wide.size());
+  const int needed = WideCharToMultiByte(932, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(932, 0, wide.data(), size, bytes.data(), needed, nullptr, nullptr);
+  return bytes;
+}
+
+std::wstring OwnPath() {
+  wchar_t path[4096];
+  const DWORD length = GetModuleFileNameW(nullptr, path, 4096);
+  return std::wstring(path, length);
+}
+
+bool AppendRecord(const std::wstring& file, const std::string& bytes) {
+  // Calls may overlap in time; wait for the file while another call holds it.
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      Sleep(10);
+      continue;
+    }
+    DWORD written = 0;
+    const BOOL ok =
+        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(handle);
+    return ok && written == bytes.size();
+  }
+  return false;
+}
+
+void MakeIndex(const std::wstring& folder) {
+  CreateDirectoryW(folder.c_str(), nullptr);
+  std::wstring file = folder;
+  if (!file.empty() && file.back() != L'\\') file += L'\\';
+  file += L"NMZ.r";
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring self = OwnPath();
+  const std::wstring base = self.substr(0, self.rfind(L'.'));
+  const std::wstring name = base.substr(base.rfind(L'\\') + 1);
+
+  std::string record;
+  for (int i = 1; i < argc; ++i) record += ToCp932(argv[i]) + "\r\n";
+  record += "\r\n";
+  if (!AppendRecord(base + L".args", record)) return 3;
+
+  if (name == L"mknmz") {
+    for (int i = 1; i + 1 < argc; ++i)
+      if (std::wstring(argv[i]) == L"-O") MakeIndex(argv[i + 1]);
+  } else if (name == L"nmzmerge" && argc > 1) {
+    MakeIndex(argv[1]);
+  }
+  return 0;
+}

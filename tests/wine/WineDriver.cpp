@@ -1,0 +1,295 @@
+#include "tests/wine/WineDriver.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+#include "platform/win32/Encoding.h"
+
+namespace wine_driver {
+
+using namespace std::chrono_literals;
+
+std::wstring Wide(const std::string& cp932) {
+  return platform::win32::ToWide(cp932);
+}
+
+std::string Narrow(const std::wstring& wide) {
+  return platform::win32::FromWide(wide);
+}
+
+std::string FromLinux(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
+}
+
+TempFolder::TempFolder() {
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  wchar_t name[MAX_PATH + 1];
+  if (GetTempFileNameW(temp, L"nc", 0, name) == 0) throw std::runtime_error("GetTempFileNameW");
+  DeleteFileW(name);
+  CreateDirectoryW(name, nullptr);
+  path_ = Narrow(name) + "\\";
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Wide(path_), ignored);
+}
+
+void MakeFolder(const std::string& path) {
+  std::filesystem::create_directories(Wide(path));
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + path);
+  DWORD written = 0;
+  ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
+std::string ReadFile(const std::string& path) {
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  std::string content;
+  char buffer[65536];
+  DWORD got = 0;
+  while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    content.append(buffer, got);
+  CloseHandle(file);
+  return content;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void Copy(const std::string& from, const std::string& to) {
+  if (!CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE))
+    throw std::runtime_error("cannot copy " + from + " to " + to);
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Wide(folder)))
+    names.push_back(Narrow(entry.path().filename().wstring()));
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::vector<std::string>> Calls(const std::string& argsFile) {
+  std::vector<std::vector<std::string>> calls;
+  std::vector<std::string> call;
+  const std::string content = ReadFile(argsFile);
+  std::size_t start = 0;
+  for (std::size_t end; (end = content.find("\r\n", start)) != std::string::npos; start = end + 2) {
+    std::string line = content.substr(start, end - start);
+    if (line.empty()) {
+      calls.push_back(call);
+      call.clear();
+    } else {
+      call.push_back(line);
+    }
+  }
+  return calls;
+}
+
+Process::Process(const std::string& exe, const std::string& arguments, const std::string& folder) {
+  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  if (!arguments.empty()) line += L" " + Wide(arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (!CreateProcessW(Wide(exe).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : Wide(folder).c_str(), &startup, &info_))
+    throw std::runtime_error("cannot start " + exe);
+}
+
+Process::~Process() {
+  if (WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(info_.hProcess, 99);
+    WaitForSingleObject(info_.hProcess, 5000);
+  }
+  CloseHandle(info_.hThread);
+  CloseHandle(info_.hProcess);
+}
+
+long Process::Wait(std::chrono::milliseconds limit) {
+  if (WaitForSingleObject(info_.hProcess, static_cast<DWORD>(limit.count())) != WAIT_OBJECT_0)
+    return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(info_.hProcess, &code);
+  return static_cast<long>(code);
+}
+
+long RunBatch(const std::string& batch, const std::string& folder, const std::string& output) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE out = CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + output);
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
+  // Echo off, so the output holds only what the commands print.
+  std::wstring line = L"cmd /q /c \"" + Wide(batch) + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = out;
+  PROCESS_INFORMATION info{};
+  const BOOL started =
+      CreateProcessW(cmd.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                     Wide(folder).c_str(), &startup, &info);
+  CloseHandle(out);
+  if (!started) throw std::runtime_error("cannot start cmd");
+  WaitForSingleObject(info.hProcess, 120000);
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return static_cast<long>(code);
+}
+
+namespace {
+
+struct Search {
+  DWORD process;
+  std::wstring windowClass;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK Match(HWND window, LPARAM parameter) {
+  auto* search = reinterpret_cast<Search*>(parameter);
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (process == search->process && search->windowClass == name && IsWindowVisible(window)) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND Find(DWORD process, const wchar_t* windowClass) {
+  Search search{process, windowClass};
+  EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace
+
+HWND WaitWindow(DWORD process, const wchar_t* windowClass, std::chrono::milliseconds limit) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = Find(process, windowClass)) != nullptr; }, limit);
+  return found;
+}
+
+HWND MessageBoxOf(DWORD process) {
+  return Find(process, L"#32770");
+}
+
+std::string ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return Narrow(name);
+}
+
+std::string TextOf(HWND window) {
+  DWORD_PTR length = 0;
+  SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length);
+  std::wstring text(length + 1, L'\0');
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                      SMTO_ABORTIFHUNG, 5000, &got);
+  text.resize(got);
+  return Narrow(text);
+}
+
+void SetText(HWND window, const std::string& text) {
+  const std::wstring wide = Wide(text);
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()),
+                      SMTO_ABORTIFHUNG, 5000, &ignored);
+}
+
+std::vector<std::string> ListLines(HWND list) {
+  std::vector<std::string> lines;
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const auto index = static_cast<WPARAM>(i);
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const LRESULT got =
+        SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
+    lines.push_back(Narrow(text));
+  }
+  return lines;
+}
+
+std::vector<HWND> Children(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+    children.push_back(child);
+  return children;
+}
+
+RECT PlaceIn(HWND parent, HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+Box ReadBox(HWND box) {
+  Box read;
+  read.title = TextOf(box);
+  for (HWND child : Children(box)) {
+    if (ClassOf(child) != "Static") continue;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+      read.icon = read.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
+    else if (read.text.empty())
+      read.text = TextOf(child);
+  }
+  return read;
+}
+
+void CloseBox(HWND box) {
+  PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+  WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10s);
+}
+
+void Screenshot(const std::string& linuxPath) {
+  // A Linux program started from here cannot be waited for: watch its file instead.
+  const std::string windowsPath = FromLinux(linuxPath);
+  DeleteFileW(Wide(windowsPath).c_str());
+  std::wstring line = L"import -window root " + Wide(linuxPath);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(L"Z:\\usr\\bin\\import", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &info))
+    return;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  std::uintmax_t last = 0;
+  WaitFor(
+      [&] {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(Wide(windowsPath), error);
+        const bool settled = !error && size > 0 && size == last;
+        last = error ? 0 : size;
+        if (!settled) Sleep(300);
+        return settled;
+      },
+      15s);
+}
+
+}  // namespace wine_driver

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Drives the programs from outside, as a user would: starts them, finds their windows and
+// reads or sets what the controls show through window messages. Texts are code page 932.
+namespace wine_driver {
+
+std::wstring Wide(const std::string& cp932);
+std::string Narrow(const std::wstring& wide);
+
+// A Linux path of the build as Windows sees it through drive Z:.
+std::string FromLinux(const std::string& path);
+
+// A fresh folder under the temporary folder, with a trailing backslash; removed afterwards.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+void MakeFolder(const std::string& path);  // with parents
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);  // empty when missing
+bool Exists(const std::string& path);
+void Copy(const std::string& from, const std::string& to);
+// Names in a folder, sorted, without "." and "..".
+std::vector<std::string> Names(const std::string& folder);
+// Calls recorded by a stand-in: one vector of arguments per call.
+std::vector<std::vector<std::string>> Calls(const std::string& argsFile);
+
+class Process {
+ public:
+  // Starts `exe` with the command-line text after the program name, in `folder`.
+  Process(const std::string& exe, const std::string& arguments, const std::string& folder = "");
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+
+  DWORD id() const { return info_.dwProcessId; }
+  // The exit code, or -1 when it has not ended within the time.
+  long Wait(std::chrono::milliseconds limit);
+
+ private:
+  PROCESS_INFORMATION info_{};
+};
+
+// Runs a batch file with the system's command interpreter in `folder`; standard output and
+// error go to `output`. Returns the interpreter's exit code.
+long RunBatch(const std::string& batch, const std::string& folder, const std::string& output);
+
+// The first visible top-level window of the process with this class; null after the time.
+HWND WaitWindow(DWORD process, const wchar_t* windowClass, std::chrono::milliseconds limit);
+// The process's message box, if one is open now.
+HWND MessageBoxOf(DWORD process);
+
+std::string ClassOf(HWND window);
+std::string TextOf(HWND window);                     // WM_GETTEXT
+void SetText(HWND window, const std::string& text);  // WM_SETTEXT
+std::vector<std::string> ListLines(HWND list);       // LB_GETTEXT
+std::vector<HWND> Children(HWND parent);             // in z-order, which is the order of creation
+RECT PlaceIn(HWND parent, HWND child);  // the child's rectangle in the parent's client area
+
+struct Box {
+  std::string title;
+  std::string text;
+  bool icon = false;
+};
+Box ReadBox(HWND box);
+// Presses the box's OK button and waits for the box to go.
+void CloseBox(HWND box);
+
+// Waits until `done` holds or the time is over; returns its last value.
+template <typename F>
+bool WaitFor(F done, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return done();
+    Sleep(20);
+  }
+  return true;
+}
+
+// A picture of the whole display for people to look at: `linuxPath` is a PNG file.
+void Screenshot(const std::string& linuxPath);
+
+}  // namespace wine_driver
