@@ -212,6 +212,25 @@ TEST(ParcelorWindow, AFailedButtonRunShowsTheErrorAndTheWindowStays) {
   EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
+TEST(ParcelorWindow, AFullWalkTableSaysSoAndEndsTheProgramWithExitCodeOne) {
+  ProgramFolder s;
+  // A subfolder at level 50 is one level too deep for the walk's table.
+  std::string deep = s.temp.path() + "src\\";
+  for (int level = 2; level <= 50; ++level) deep += "d\\";
+  MakeFolder(deep);
+  WriteFile(deep + "f", "x");
+  Window w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  w.Type(s.temp.path() + "src", s.temp.path() + "idx", "0", "100000000");
+  w.Click();
+  HWND box = w.WaitBox();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(ReadBox(box).text, texts::kBufferOverflow);
+  CloseBox(box);
+  EXPECT_EQ(w.process.Wait(20s), 1);
+  EXPECT_FALSE(Exists(s.temp.path() + "idx\\ci.bat"));
+}
+
 // Names that a script must pass through unchanged: blanks, command separators, brackets,
 // a percent sign and a name whose second byte is a backslash byte.
 const std::vector<std::string> kAwkwardNames = {
