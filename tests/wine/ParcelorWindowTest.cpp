@@ -43,16 +43,8 @@ struct ProgramFolder {
   }
 };
 
-struct Expected {
-  const char* name;
-  const char* windowClass;
-  int left, top, width, height;
-  std::string text;
-  bool tabStop;
-};
-
 // The window as designed; controls in the order of creation: tab stops by tab order first.
-const Expected kControls[] = {
+const std::vector<ControlSpec> kControls = {
     {"Button1", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
     {"ListBox1", "ListBox", 8, 96, 1049, 497, "", true},
     {"esrcfolder", "Edit", 256, 16, 593, 20, "", true},
@@ -65,11 +57,6 @@ const Expected kControls[] = {
     {"Label4", "Static", 384, 64, 161, 12, std::string(texts::kLimitFolderSizeLabel), false},
 };
 enum { kButton1, kListBox1, kSrc, kDest, kFileNum, kFileSiz };
-
-bool SameClass(const std::string& a, const std::string& b) {
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
-         CSTR_EQUAL;
-}
 
 // The running program's window and its controls in the designed order.
 struct Window {
@@ -108,38 +95,11 @@ TEST(ParcelorWindow, OpensAsDesignedAndRunsNothingWithThreeArgumentsOrFewer) {
   for (const std::string arguments : {"", "C:\\a D:\\b 5"}) {
     Window w(s.exe, arguments);
     ASSERT_NE(w.form, nullptr) << arguments;
-    EXPECT_EQ(TextOf(w.form), texts::kParcelorCaption);
-    RECT place{};
-    GetWindowRect(w.form, &place);
-    EXPECT_EQ(place.left, 194);
-    EXPECT_EQ(place.top, 148);
-    EXPECT_EQ(place.right - place.left, 1084);
-    EXPECT_EQ(place.bottom - place.top, 640);
-    // The task-bar entry: the owner window with the application title.
-    HWND owner = GetWindow(w.form, GW_OWNER);
-    ASSERT_NE(owner, nullptr);
-    EXPECT_EQ(TextOf(owner), texts::kParcelorTitle);
-
-    ASSERT_EQ(w.controls.size(), std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i) {
-      const Expected& e = kControls[i];
-      HWND control = w.controls[i];
-      EXPECT_TRUE(SameClass(ClassOf(control), e.windowClass)) << e.name << ClassOf(control);
-      const RECT r = PlaceIn(w.form, control);
-      EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-                (std::vector<long>{e.left, e.top, e.width, e.height}))
-          << e.name;
-      EXPECT_EQ(TextOf(control), e.text) << e.name;
-      EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
-    }
-    const LONG list = GetWindowLongW(w[kListBox1], GWL_STYLE);
-    EXPECT_EQ(list & LBS_SORT, 0);
-    // Tab goes Button1, ListBox1, the four edits and round again.
-    HWND at = w[kButton1];
-    for (int next : {kListBox1, kSrc, kDest, kFileNum, kFileSiz, kButton1}) {
-      at = GetNextDlgTabItem(w.form, at, FALSE);
-      EXPECT_EQ(at, w[next]) << "after " << next;
-    }
+    ExpectFrame(w.form, std::string(texts::kParcelorCaption), {194, 148, 194 + 1084, 148 + 640},
+                std::string(texts::kParcelorTitle));
+    ExpectControls(w.form, kControls);
+    ExpectTabOrder(w.form,
+                   {w[kButton1], w[kListBox1], w[kSrc], w[kDest], w[kFileNum], w[kFileSiz]});
     Sleep(500);  // an unattended run would have started by now
     EXPECT_TRUE(ListLines(w[kListBox1]).empty());
     EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
@@ -229,6 +189,55 @@ TEST(ParcelorWindow, AFullWalkTableSaysSoAndEndsTheProgramWithExitCodeOne) {
   CloseBox(box);
   EXPECT_EQ(w.process.Wait(20s), 1);
   EXPECT_FALSE(Exists(s.temp.path() + "idx\\ci.bat"));
+}
+
+std::string ProfileRead(const std::string& ini, std::string_view section, std::string_view key) {
+  char value[1024] = {};
+  GetPrivateProfileStringA(std::string(section).c_str(), std::string(key).c_str(), "<none>", value,
+                           sizeof value, ini.c_str());
+  return value;
+}
+
+TEST(ParcelorWindow, TheEditsComeFromTheSettingsFileAndAnUnattendedRunRecordsItself) {
+  ProgramFolder s;
+  const std::string ini = s.prog + "namazu.ini";
+  // Written by the Windows functions, as by an earlier version or by hand.
+  const std::pair<std::string_view, std::string_view> keys[] = {
+      {texts::kSectionFileNames, texts::kTargetSourceFolder},
+      {texts::kSectionFileNames, texts::kIndexFolder},
+      {texts::kSectionLimits, texts::kLimitFileCount},
+      {texts::kSectionLimits, texts::kLimitFolderSize}};
+  const Lines stored = {"C:\\" + kHyou + "\\docs", "D:\\my idx", "abc", "5"};
+  for (std::size_t i = 0; i < 4; ++i)
+    WritePrivateProfileStringA(std::string(keys[i].first).c_str(),
+                               std::string(keys[i].second).c_str(), stored[i].c_str(), ini.c_str());
+  auto edits = [](const Window& w) {
+    return Lines{TextOf(w[kSrc]), TextOf(w[kDest]), TextOf(w[kFileNum]), TextOf(w[kFileSiz])};
+  };
+  {
+    Window w(s.exe, "");
+    ASSERT_NE(w.form, nullptr);
+    EXPECT_EQ(edits(w), stored);
+    EXPECT_EQ(w.CloseAndWait(), 0);
+  }
+  s.Tree(s.temp.path() + "src\\", {{"A", 2}, {"B", 2}});
+  const Lines typed = {s.temp.path() + "src", s.temp.path() + "idx", "1", "0x100"};
+  {
+    Window w(s.exe, typed[0] + " " + typed[1] + " " + typed[2] + " " + typed[3]);
+    EXPECT_EQ(w.process.Wait(30s), 0);
+  }
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(ProfileRead(ini, keys[i].first, keys[i].second), typed[i]) << i;
+  EXPECT_EQ(ProfileRead(ini, texts::kSectionResult, texts::kFolderCount), "2");
+  EXPECT_EQ(ProfileRead(ini, texts::kSectionResult, texts::kTargetSourceFolder),
+            s.temp.path() + "src\\");
+  EXPECT_EQ(ProfileRead(ini, texts::kSectionResult, texts::kIndexFolder), s.temp.path() + "idx\\");
+  {
+    Window w(s.exe, "");
+    ASSERT_NE(w.form, nullptr);
+    EXPECT_EQ(edits(w), typed);
+    EXPECT_EQ(w.CloseAndWait(), 0);
+  }
 }
 
 // Names that a script must pass through unchanged: blanks, command separators, brackets,

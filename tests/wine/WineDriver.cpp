@@ -1,5 +1,7 @@
 #include "tests/wine/WineDriver.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <stdexcept>
@@ -264,6 +266,47 @@ Box ReadBox(HWND box) {
 void CloseBox(HWND box) {
   PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10s);
+}
+
+void ExpectControls(HWND form, const std::vector<ControlSpec>& design) {
+  const std::vector<HWND> controls = Children(form);
+  ASSERT_EQ(controls.size(), design.size());
+  for (std::size_t i = 0; i < design.size(); ++i) {
+    const ControlSpec& e = design[i];
+    HWND control = controls[i];
+    const std::string windowClass = ClassOf(control);
+    EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, windowClass.c_str(), -1,
+                             e.windowClass, -1),
+              CSTR_EQUAL)
+        << e.name << " is a " << windowClass;
+    const RECT r = PlaceIn(form, control);
+    EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
+              (std::vector<long>{e.left, e.top, e.width, e.height}))
+        << e.name;
+    EXPECT_EQ(TextOf(control), e.text) << e.name;
+    EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
+    if (std::string(e.windowClass) == "ListBox") {
+      EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & LBS_SORT, 0) << e.name;
+    }
+  }
+}
+
+void ExpectTabOrder(HWND form, const std::vector<HWND>& order) {
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(GetNextDlgTabItem(form, order[i], FALSE), order[(i + 1) % order.size()])
+        << "after tab stop " << i;
+  }
+}
+
+void ExpectFrame(HWND form, const std::string& caption, RECT place, const std::string& title) {
+  EXPECT_EQ(TextOf(form), caption);
+  RECT r{};
+  GetWindowRect(form, &r);
+  EXPECT_EQ((std::vector<long>{r.left, r.top, r.right, r.bottom}),
+            (std::vector<long>{place.left, place.top, place.right, place.bottom}));
+  HWND owner = GetWindow(form, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(TextOf(owner), title);
 }
 
 void Screenshot(const std::string& linuxPath) {

@@ -81,6 +81,22 @@ Box ReadBox(HWND box);
 // Presses the box's OK button and waits for the box to go.
 void CloseBox(HWND box);
 
+// A control as designed: window class, place and size in the form's client area, text.
+struct ControlSpec {
+  const char* name;
+  const char* windowClass;
+  int left, top, width, height;
+  std::string text;
+  bool tabStop;
+};
+// Checks the form's controls, in the order of creation, against the design (gtest checks).
+void ExpectControls(HWND form, const std::vector<ControlSpec>& design);
+// Checks that Tab walks through `order` and back to its first control.
+void ExpectTabOrder(HWND form, const std::vector<HWND>& order);
+// Checks the form's caption, outer place and size, and the owner window with the title that
+// the task bar shows.
+void ExpectFrame(HWND form, const std::string& caption, RECT place, const std::string& title);
+
 // Waits until `done` holds or the time is over; returns its last value.
 template <typename F>
 bool WaitFor(F done, std::chrono::milliseconds limit) {
