@@ -23,7 +23,7 @@ HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
 }
 
-void RegisterClass(const wchar_t* name, WNDPROC procedure) {
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   if (GetClassInfoExW(Instance(), name, &windowClass)) return;
@@ -70,7 +70,7 @@ Kind KindOf(ControlKind kind) {
 // --- application -------------------------------------------------------------------------
 
 Win32Application::Win32Application() {
-  RegisterClass(kApplicationClass, WindowProc);
+  RegisterWindowClass(kApplicationClass, WindowProc);
   // Like the task-bar window of the classic toolkits: visible but of no size, so the task bar
   // shows the application title while the forms it owns carry their captions.
   window_ = CreateWindowExW(0, kApplicationClass, L"",
@@ -233,7 +233,7 @@ std::string Win32List::Line(std::size_t index) const {
 // --- form --------------------------------------------------------------------------------
 
 Win32Form::Win32Form(Win32Application& app, const FormDesc& desc) : app_(app) {
-  RegisterClass(kFormClass, WindowProc);
+  RegisterWindowClass(kFormClass, WindowProc);
   // The designed place and outer size; not centred.
   window_ =
       CreateWindowExW(0, kFormClass, ToWide(desc.caption).c_str(), WS_OVERLAPPEDWINDOW, desc.left,
