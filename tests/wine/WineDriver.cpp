@@ -128,34 +128,73 @@ long Process::Wait(std::chrono::milliseconds limit) {
   return static_cast<long>(code);
 }
 
-long RunBatch(const std::string& batch, const std::string& folder, const std::string& output) {
+namespace {
+
+HANDLE Inheritable(const std::string& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (out == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create " + output);
-  wchar_t system[MAX_PATH];
-  GetSystemDirectoryW(system, MAX_PATH);
-  const std::wstring cmd = std::wstring(system) + L"\\cmd.exe";
-  // Echo off, so the output holds only what the commands print.
-  std::wstring line = L"cmd /q /c \"" + Wide(batch) + L"\"";
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE)
+    throw std::runtime_error("cannot create " + path + ": error " + std::to_string(GetLastError()));
+  return file;
+}
+
+long RunWith(const std::wstring& exe, std::wstring line, const std::string& folder, HANDLE out,
+             HANDLE err) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
   startup.hStdOutput = out;
-  startup.hStdError = out;
+  startup.hStdError = err;
   PROCESS_INFORMATION info{};
-  const BOOL started =
-      CreateProcessW(cmd.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                     Wide(folder).c_str(), &startup, &info);
-  CloseHandle(out);
-  if (!started) throw std::runtime_error("cannot start cmd");
+  if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
+                      Wide(folder).c_str(), &startup, &info))
+    throw std::runtime_error("cannot start " + Narrow(exe));
   WaitForSingleObject(info.hProcess, 120000);
   DWORD code = 0;
   GetExitCodeProcess(info.hProcess, &code);
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return static_cast<long>(code);
+}
+
+}  // namespace
+
+long RunBatch(const std::string& batch, const std::string& folder, const std::string& output) {
+  HANDLE out = Inheritable(output);
+  wchar_t system[MAX_PATH];
+  GetSystemDirectoryW(system, MAX_PATH);
+  // Echo off, so the output holds only what the commands print.
+  long code = -1;
+  try {
+    code = RunWith(std::wstring(system) + L"\\cmd.exe", L"cmd /q /c \"" + Wide(batch) + L"\"",
+                   folder, out, out);
+  } catch (...) {
+    CloseHandle(out);
+    throw;
+  }
+  CloseHandle(out);
+  return code;
+}
+
+long RunConsole(const std::string& exe, const std::string& arguments, const std::string& folder,
+                const std::string& out, const std::string& err) {
+  HANDLE outFile = Inheritable(out);
+  HANDLE errFile = Inheritable(err);
+  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  if (!arguments.empty()) line += L" " + Wide(arguments);
+  long code = -1;
+  try {
+    code = RunWith(Wide(exe), line, folder, outFile, errFile);
+  } catch (...) {
+    CloseHandle(outFile);
+    CloseHandle(errFile);
+    throw;
+  }
+  CloseHandle(outFile);
+  CloseHandle(errFile);
+  return code;
 }
 
 namespace {

@@ -60,6 +60,11 @@ class Process {
 // error go to `output`. Returns the interpreter's exit code.
 long RunBatch(const std::string& batch, const std::string& folder, const std::string& output);
 
+// Runs a console program in `folder` and waits for it; standard output and error go to the
+// files `out` and `err`. Returns its exit code.
+long RunConsole(const std::string& exe, const std::string& arguments, const std::string& folder,
+                const std::string& out, const std::string& err);
+
 // The first visible top-level window of the process with this class; null after the time.
 HWND WaitWindow(DWORD process, const wchar_t* windowClass, std::chrono::milliseconds limit);
 // The process's message box, if one is open now.
