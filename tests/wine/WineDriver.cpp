@@ -148,6 +148,8 @@ long RunWith(const std::wstring& exe, std::wstring line, const std::string& fold
   startup.hStdOutput = out;
   startup.hStdError = err;
   PROCESS_INFORMATION info{};
+  // No console: a console of its own (Wine's conhost) would keep the inherited output files
+  // open after the program has ended.
   if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, TRUE, DETACHED_PROCESS, nullptr,
                       Wide(folder).c_str(), &startup, &info))
     throw std::runtime_error("cannot start " + Narrow(exe));
