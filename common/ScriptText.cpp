@@ -17,6 +17,7 @@ bool NeedsQuotes(char c) {
 
 std::string ScriptArgument(std::string_view path) {
   bool quote = false;
+  int percents = 0;
   std::string escaped;
   escaped.reserve(path.size() + 4);
   for (std::size_t i = 0; i < path.size();) {
@@ -26,7 +27,13 @@ std::string ScriptArgument(std::string_view path) {
       if (byte == '"' || byte < 0x20 || byte == 0x7F)
         throw platform::Error(std::string(texts::kUnscriptablePath), std::string(path));
       if (NeedsQuotes(path[i])) quote = true;
-      if (path[i] == '%') escaped += '%';
+      if (path[i] == '%') {
+        escaped += '%';
+        // The batch file turns %% into %, but the child interpreter of a "cmd /c" line expands
+        // %NAME% once more, and no escape survives both inside quotes.
+        if (++percents == 2)
+          throw platform::Error(std::string(texts::kUnscriptablePath), std::string(path));
+      }
     }
     escaped.append(path.substr(i, length));
     i += length;

@@ -13,7 +13,8 @@ namespace common {
 // 932 characters), with a trailing backslash doubled inside the quotes. Every % is doubled,
 // since the command interpreter expands it even inside quotes. An empty path stays empty.
 // A double quote or a control character (possible in names on Linux, never on Windows) could
-// end the argument or the line early, so such a path is refused with platform::Error.
+// end the argument or the line early, and two percent signs could name a variable that a child
+// interpreter expands, so such a path is refused with platform::Error.
 std::string ScriptArgument(std::string_view path);
 
 // A redirection of standard output (stream 1) or error (stream 2) into `path`: 1>path.

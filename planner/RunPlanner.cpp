@@ -69,6 +69,11 @@ void TForm1::RunPlanner(const std::string& srcText, const std::string& destText,
 
   ListBox1.Add(std::to_string(totalfilenum));
 
+  // A path that cannot go into a script ends the run before ci.bat is touched.
+  common::ScriptArgument(GroupFolder(destfolder, 1));
+  common::ScriptArgument(programdirectory);
+  for (const std::string& entry : walk.planlist) common::ScriptArgument(entry);
+
   auto script = fs_.Create(destfolder + "ci.bat");
   const std::int32_t groupnum = WriteIndexBatch(*script);
   try {

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/Encoding.h"
@@ -73,44 +75,28 @@ class Win32Output : public OutputFile {
   Win32Output(const Win32Output&) = delete;
   Win32Output& operator=(const Win32Output&) = delete;
 
-  // Lines are gathered into blocks; a failure shows at the write that sends a block, or at
-  // the close.
+  // Each write reaches the file at once: a full disk fails at the line that does not fit, not
+  // later at the close, after the planner has already recorded its run.
   void Write(std::string_view bytes) override {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kBlock) Flush();
+    while (!bytes.empty()) {
+      DWORD written = 0;
+      const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) Fail(path_);
+      if (written == 0) Fail(path_, ERROR_WRITE_FAULT);
+      bytes.remove_prefix(written);
+    }
   }
 
   void Close() override {
     HANDLE handle = handle_;
-    try {
-      Flush();
-    } catch (...) {
-      handle_ = INVALID_HANDLE_VALUE;
-      CloseHandle(handle);
-      throw;
-    }
     handle_ = INVALID_HANDLE_VALUE;
     if (!CloseHandle(handle)) Fail(path_);
   }
 
  private:
-  static constexpr std::size_t kBlock = 1 << 16;
-
-  void Flush() {
-    std::string_view bytes = buffer_;
-    while (!bytes.empty()) {
-      DWORD written = 0;
-      const auto chunk = static_cast<DWORD>(bytes.size());
-      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) Fail(path_);
-      if (written == 0) Fail(path_, ERROR_WRITE_FAULT);
-      bytes.remove_prefix(written);
-    }
-    buffer_.clear();
-  }
 
   HANDLE handle_;
   std::string path_;
-  std::string buffer_;
 };
 
 class Win32Input : public InputFile {

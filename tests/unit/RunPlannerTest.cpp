@@ -185,6 +185,15 @@ TEST(RunPlanner, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
   }
 }
 
+TEST(RunPlanner, AFolderNameThatAScriptCannotCarryStopsTheRunBeforeCiBat) {
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"a%PATH%b", 3}});
+  f.fs.AddFolder("D:\\idx");
+  f.fs.AddFile("D:\\idx\\ci.bat", "previous");
+  EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100"), platform::Error);
+  EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), "previous");
+}
+
 TEST(RunPlanner, AnIndexFolderThatCannotBeMadeFailsAtTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}});

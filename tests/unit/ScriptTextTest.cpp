@@ -30,8 +30,9 @@ TEST(ScriptText, PathsAreQuotedOnlyWhenTheyHoldSomethingSpecial) {
 }
 
 TEST(ScriptText, PathsThatCouldEndTheArgumentOrTheLineAreRefused) {
-  for (const std::string& path : {std::string("C:\\a\"b"), std::string("C:\\a\nb"),
-                                  std::string("C:\\a\rb"), std::string("C:\\a\0b", 6)})
+  for (const std::string& path :
+       {std::string("C:\\a\"b"), std::string("C:\\a\nb"), std::string("C:\\a\rb"),
+        std::string("C:\\a\0b", 6), std::string("C:\\a%PATH%b"), std::string("C:\\5%\\6%")})
     EXPECT_THROW(ScriptArgument(path), platform::Error) << path;
 }
 
