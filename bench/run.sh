@@ -1,0 +1,202 @@
+#!/usr/bin/env bash
+# Speed and memory of the three programs beside the tools a user would compare them with, on
+# the same data in the same run. Prints figures; asserts nothing (this is no test).
+#
+#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger]     (default: all five)
+#
+# Environment: BENCH_RUNS (timed runs per command, default 5), BENCH_DATA (where the generated
+# data lives, default build/bench-data; reused while its parameters stay the same),
+# BENCH_BUILD (Release build folder, default build/bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+BUILD=${BENCH_BUILD:-$ROOT/build/bench}
+DATA=${BENCH_DATA:-$ROOT/build/bench-data}
+RUNS=${BENCH_RUNS:-5}
+figures=("$@")
+[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger)
+
+for tool in hyperfine /usr/bin/time python3 du wc; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
+done
+
+echo "== build (Release, native)"
+cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DNC_TESTS=OFF >/dev/null
+cmake --build "$BUILD" -j2 >/dev/null
+mkdir -p "$DATA"
+"${CXX:-c++}" -std=c++20 -O2 -o "$BUILD/GenerateTree" bench/GenerateTree.cpp
+
+PARCELOR=$BUILD/planner/Parcelor
+FUSELOR=$BUILD/merger/Fuselor
+VERDICTOR=$BUILD/checker/verdictor
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+
+# Needs at least $1 GiB and $2 thousand inodes free where the data lives.
+need_space() {
+  local free_k inodes
+  free_k=$(df -Pk "$DATA" | awk 'NR==2 {print $4}')
+  inodes=$(df -Pi "$DATA" | awk 'NR==2 {print $4}')
+  if [ "$free_k" -lt $(($1 * 1024 * 1024)) ] || [ "$inodes" -lt $(($2 * 1000)) ]; then
+    echo "bench: $DATA needs $1 GiB and $2k inodes free" >&2
+    exit 1
+  fi
+}
+
+# A tree made once per set of parameters: tree NAME GENERATOR-ARGS...
+tree() {
+  local name=$1 dir=$DATA/$1
+  shift
+  if [ ! -f "$dir.done" ]; then
+    rm -rf "$dir"
+    need_space 2 1200
+    echo "   generating $name ..." >&2
+    "$BUILD/GenerateTree" "$1" "$dir" "${@:2}" >"$dir.done.tmp"
+    mv "$dir.done.tmp" "$dir.done"
+  fi
+  echo "$dir"
+}
+
+# Timed runs with one warm-up: timed NAME COMMAND... (each command one string, no shell)
+timed() {
+  local json=$DATA/$1.json
+  shift
+  hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$json" "$@" >/dev/null
+  echo "$json"
+}
+
+# Median of each command's times in a hyperfine export, labelled, then the ratios asked for:
+# report JSON LABEL... [-- I/J...]  (I/J: median of command I over that of J, counted from 1;
+# by default every command over the first)
+report() {
+  python3 - "$@" <<'EOF'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+args = sys.argv[2:]
+cut = args.index("--") if "--" in args else len(args)
+labels, pairs = args[:cut], args[cut + 1:]
+medians = [statistics.median(r["times"]) for r in results]
+for label, r, m in zip(labels, results, medians):
+    print("   %-44s median %7.3f s  (min %.3f, max %.3f, %d runs)" %
+          (label, m, min(r["times"]), max(r["times"]), len(r["times"])))
+pairs = [tuple(int(x) - 1 for x in p.split("/")) for p in pairs]
+for i, j in pairs or [(i, 0) for i in range(1, len(labels))]:
+    print("   ratio %5.2f = %s / %s" % (medians[i] / medians[j], labels[i], labels[j]))
+EOF
+}
+
+# Median peak resident memory in MiB over three runs: peak COMMAND...
+peak() {
+  local kib=()
+  for _ in 1 2 3; do
+    kib+=("$(/usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident set size/ {print $2}')")
+  done
+  printf '%s\n' "${kib[@]}" | sort -n | sed -n 2p | awk '{printf "%.1f", $1 / 1024}'
+}
+
+plain=$(tree plain-12-10-25-24 plain 12 10 25 24)
+walk_out=$DATA/out-walk
+mkdir -p "$walk_out"
+groups() { echo $(($(wc -l <"$1/ci.bat") / 3)); }
+
+for figure in "${figures[@]}"; do
+  case $figure in
+  walk)
+    echo "== 1. planner walk: Parcelor against du -s --apparent-size, $(cat "$plain.done") (load $(load))"
+    json=$(timed walk "du -s --apparent-size $plain" "$PARCELOR $plain $walk_out 400 2000000000")
+    report "$json" "du -s --apparent-size" "Parcelor (limits 400 files)"
+    echo "   groups planned: $(groups "$walk_out"); goal: at most 1.20 x du"
+    ;;
+  memory)
+    echo "== 2. planner peak memory (load $(load))"
+    small=$(tree plain-12-10-25-6 plain 12 10 25 6)
+    printf '   %-58s %6s MiB\n' \
+      "du -s --apparent-size, plain tree" "$(peak du -s --apparent-size "$plain")" \
+      "Parcelor, plain tree, limits 400 files" "$(peak "$PARCELOR" "$plain" "$walk_out" 400 2000000000)"
+    printf '   %-58s %6s MiB   (%s groups)\n' \
+      "Parcelor, plain tree, limit 800000 bytes" "$(peak "$PARCELOR" "$plain" "$walk_out" 100000000 800000)" "$(groups "$walk_out")" \
+      "Parcelor, plain tree, limits 5000 files" "$(peak "$PARCELOR" "$plain" "$walk_out" 5000 2000000000)" "$(groups "$walk_out")" \
+      "Parcelor, plain tree, no limit reached" "$(peak "$PARCELOR" "$plain" "$walk_out" 2000000000 2000000000)" "$(groups "$walk_out")" \
+      "Parcelor, $(cat "$small.done"), limits 400 files" "$(peak "$PARCELOR" "$small" "$walk_out" 400 2000000000)" "$(groups "$walk_out")"
+    echo "   goal: at most 64 MiB; grows with the tree, not with the limits"
+    ;;
+  flush)
+    flush=$(tree flush-2000 flush 2000)
+    echo "== 5. flush scan worst case: $(cat "$flush.done"), one scan over every entry (load $(load))"
+    json=$(timed flush "$PARCELOR $plain $walk_out 400 2000000000" \
+      "$PARCELOR $flush $DATA/out-flush 50000 2000000000" \
+      "du -s --apparent-size $plain" "du -s --apparent-size $flush")
+    report "$json" "Parcelor, plain tree" "Parcelor, worst-case tree" "du, plain tree" \
+      "du, worst-case tree" -- 2/1 1/3 2/4
+    echo "   groups planned on the worst-case tree: $(groups "$DATA/out-flush")"
+    ;;
+  checker)
+    echo "== 3. checker: verdictor against wc -l (load $(load))"
+    if [ ! -x "$VERDICTOR" ]; then
+      echo "   skipped: $VERDICTOR is not built"
+      continue
+    fi
+    log=$DATA/log-2048.log long=$DATA/log-long-100.log
+    if [ ! -f "$log" ]; then
+      need_space 3 1
+      python3 bench/generate_log.py "$log" 2048
+    fi
+    [ -f "$long" ] || python3 bench/generate_log.py "$long" 0 100
+    printf 'x' >"$DATA/log.err"  # an error file with output stays in place run after run
+    json=$(timed checker "wc -l $log" "$VERDICTOR $log $DATA/log.err $DATA/all.log")
+    report "$json" "wc -l, $(($(stat -c %s "$log") >> 20)) MiB log" "verdictor"
+    printf '   %-58s %6s MiB\n' \
+      "peak: wc -l" "$(peak wc -l "$log")" \
+      "peak: verdictor" "$(peak "$VERDICTOR" "$log" "$DATA/log.err" "$DATA/all.log")" \
+      "peak: verdictor, log with one 100 MiB line" "$(peak "$VERDICTOR" "$long" "$DATA/log.err" "$DATA/all.log")"
+    echo "   goal: at most 1.50 x wc -l, at most 16 MiB; with the long line bounded by the line"
+    ;;
+  merger)
+    echo "== 4. merge writer: Fuselor unattended (load $(load))"
+    if [ ! -x "$FUSELOR" ]; then
+      echo "   skipped: $FUSELOR is not built"
+      continue
+    fi
+    for n in 10000 100000; do
+      # An index folder as the index script leaves it: group folders with their index file,
+      # and the group's log beside each; the run record in namazu.ini beside the program.
+      dir=$DATA/merge-$n
+      if [ ! -f "$dir.done" ]; then
+        rm -rf "$dir"
+        need_space 1 $((n * 3 / 1000 + 1))
+        python3 - "$dir" "$n" <<'EOF'
+import os, sys
+root, n = sys.argv[1], int(sys.argv[2])
+os.makedirs(os.path.join(root, "idx"))
+os.makedirs(os.path.join(root, "prog"))
+for k in range(1, n + 1):
+    group = os.path.join(root, "idx", "1_%04d" % k)
+    os.mkdir(group)
+    open(os.path.join(group, "NMZ.r"), "wb").close()
+    open(group + ".log", "wb").close()
+record = [("[結果]", None), ("フォルダー数", str(n)),
+          ("ターゲットソースフォルダー", "D:\\src\\"),
+          ("作成インデックスフォルダー", "D:\\idx\\")]
+with open(os.path.join(root, "prog", "namazu.ini"), "wb") as f:
+    for key, value in record:
+        line = key if value is None else key + "=" + value
+        f.write(line.encode("cp932") + b"\r\n")
+EOF
+        touch "$dir.done"
+      fi
+      cp "$FUSELOR" "$dir/prog/Fuselor"
+    done
+    json=$(timed merger "$DATA/merge-10000/prog/Fuselor $DATA/merge-10000/idx" \
+      "$DATA/merge-100000/prog/Fuselor $DATA/merge-100000/idx")
+    report "$json" "Fuselor, 10,000 groups" "Fuselor, 100,000 groups"
+    echo "   cm.bat lines for 100,000 groups: $(wc -l <"$DATA/merge-100000/idx/cm.bat")"
+    printf '   %-58s %6s MiB\n' "peak: Fuselor, 100,000 groups" \
+      "$(peak "$DATA/merge-100000/prog/Fuselor" "$DATA/merge-100000/idx")"
+    echo "   goal: linear in the groups (ratio near 10)"
+    ;;
+  *)
+    echo "bench: unknown figure $figure" >&2
+    exit 2
+    ;;
+  esac
+done
