@@ -4,6 +4,7 @@
 //
 //   GenerateTree plain DIR F2 F3 F4 F5   a regular tree: F2 folders at level 2, F3 in each of
 //                                        those, and so on; files at every level
+//   GenerateTree plain-ja DIR F2 ...      the same with Japanese names (UTF-8 on disk)
 //   GenerateTree flush DIR GROUPS        the shape on which one flush scan examines nearly
 //                                        every entry of the run, each as deep as levels allow
 #include <dirent.h>
@@ -20,6 +21,7 @@
 
 namespace {
 
+bool japanese_ = false;
 long files_ = 0;
 long folders_ = 0;
 
@@ -44,7 +46,7 @@ int MakeFolder(int parent, const std::string& name) {
 void MakeFiles(int folder, int count) {
   char name[32];
   for (int i = 0; i < count; ++i) {
-    std::snprintf(name, sizeof name, "f%04d.txt", i);
+    std::snprintf(name, sizeof name, japanese_ ? "\u8cc7\u6599%04d.txt" : "f%04d.txt", i);
     int fd = openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) Die(std::string("create ") + name);
     if (ftruncate(fd, SizeOf(files_++)) != 0) Die("size");
@@ -53,8 +55,8 @@ void MakeFiles(int folder, int count) {
 }
 
 std::string FolderName(int i) {
-  char name[16];
-  std::snprintf(name, sizeof name, "d%04d", i);
+  char name[32];
+  std::snprintf(name, sizeof name, japanese_ ? "\u30d5\u30a9\u30eb\u30c0%04d" : "d%04d", i);
   return name;
 }
 
@@ -156,7 +158,8 @@ int main(int argc, char** argv) {
   if (mkdir(argv[2], 0755) != 0) Die(argv[2]);
   int root = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) Die(argv[2]);
-  if (mode == "plain") {
+  japanese_ = mode == "plain-ja";
+  if (mode == "plain" || japanese_) {
     std::vector<int> fanout;
     for (int i = 3; i < argc; ++i) fanout.push_back(std::atoi(argv[i]));
     Plain(root, fanout, 0);
