@@ -24,6 +24,9 @@ echo "== build (Release, native)"
 cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DNC_TESTS=OFF >/dev/null
 cmake --build "$BUILD" -j2 >/dev/null
 mkdir -p "$DATA"
+case "$BUILD$DATA" in
+*[[:space:]]*) echo "bench: the build and data folders must not hold blanks" >&2; exit 1 ;;
+esac
 "${CXX:-c++}" -std=c++20 -O2 -o "$BUILD/GenerateTree" bench/GenerateTree.cpp
 
 PARCELOR=$BUILD/planner/Parcelor
@@ -65,7 +68,8 @@ timed() {
   echo "$json"
 }
 
-# Median of each command's times in a hyperfine export, labelled, then the ratios asked for:
+# Median of each command's times in a hyperfine export, labelled, with the mean processor time
+# (user and system, less disturbed by other load on the machine), then the ratios asked for:
 # report JSON LABEL... [-- I/J...]  (I/J: median of command I over that of J, counted from 1;
 # by default every command over the first)
 report() {
@@ -77,8 +81,8 @@ cut = args.index("--") if "--" in args else len(args)
 labels, pairs = args[:cut], args[cut + 1:]
 medians = [statistics.median(r["times"]) for r in results]
 for label, r, m in zip(labels, results, medians):
-    print("   %-44s median %7.3f s  (min %.3f, max %.3f, %d runs)" %
-          (label, m, min(r["times"]), max(r["times"]), len(r["times"])))
+    print("   %-40s median %7.3f s  (min %.3f, max %.3f; cpu %.3f s; %d runs)" %
+          (label, m, min(r["times"]), max(r["times"]), r["user"] + r["system"], len(r["times"])))
 pairs = [tuple(int(x) - 1 for x in p.split("/")) for p in pairs]
 for i, j in pairs or [(i, 0) for i in range(1, len(labels))]:
     print("   ratio %5.2f = %s / %s" % (medians[i] / medians[j], labels[i], labels[j]))
@@ -102,9 +106,12 @@ groups() { echo $(($(wc -l <"$1/ci.bat") / 3)); }
 for figure in "${figures[@]}"; do
   case $figure in
   walk)
+    japanese=$(tree plain-ja-12-10-25-24 plain-ja 12 10 25 24)
     echo "== 1. planner walk: Parcelor against du -s --apparent-size, $(cat "$plain.done") (load $(load))"
-    json=$(timed walk "du -s --apparent-size $plain" "$PARCELOR $plain $walk_out 400 2000000000")
-    report "$json" "du -s --apparent-size" "Parcelor (limits 400 files)"
+    json=$(timed walk "du -s --apparent-size $plain" "$PARCELOR $plain $walk_out 400 2000000000" \
+      "du -s --apparent-size $japanese" "$PARCELOR $japanese $DATA/out-walk-ja 400 2000000000")
+    report "$json" "du -s --apparent-size" "Parcelor, limit 400 files" \
+      "du -s --apparent-size, Japanese names" "Parcelor, Japanese names" -- 2/1 4/3
     echo "   groups planned: $(groups "$walk_out"); goal: at most 1.20 x du"
     ;;
   memory)
