@@ -60,32 +60,42 @@ tree() {
   echo "$dir"
 }
 
-# Timed runs with one warm-up: timed NAME COMMAND... (each command one string, no shell)
+# Timed runs after one warm-up run of each command: timed NAME COMMAND... (each command one
+# string, run without a shell). The commands take turns, one round after another, so that load
+# from elsewhere on the machine falls on all of them alike. Prints the name for `report`.
 timed() {
-  local json=$DATA/$1.json
+  local name=$1 round
   shift
-  hyperfine -N --warmup 1 --runs "$RUNS" --export-json "$json" "$@" >/dev/null
-  echo "$json"
+  rm -f "$DATA/$name".r*.json
+  hyperfine -N --warmup 1 --runs 1 "$@" >/dev/null
+  for round in $(seq "$RUNS"); do
+    hyperfine -N --runs 1 --export-json "$DATA/$name.r$round.json" "$@" >/dev/null
+  done
+  echo "$name"
 }
 
-# Median of each command's times in a hyperfine export, labelled, with the mean processor time
-# (user and system, less disturbed by other load on the machine), then the ratios asked for:
-# report JSON LABEL... [-- I/J...]  (I/J: median of command I over that of J, counted from 1;
-# by default every command over the first)
+# Per command: the median wall time over the rounds, its range and the median processor time
+# (user and system, less disturbed by other load); then the ratios asked for, each the median
+# of the ratios within a round, with their range:
+# report NAME LABEL... [-- I/J...]  (I/J: command I over command J, counted from 1; by default
+# every command over the first)
 report() {
-  python3 - "$@" <<'EOF'
-import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-args = sys.argv[2:]
+  python3 - "$DATA" "$@" <<'EOF'
+import glob, json, statistics, sys
+data, name, args = sys.argv[1], sys.argv[2], sys.argv[3:]
+rounds = [json.load(open(f))["results"] for f in sorted(glob.glob("%s/%s.r*.json" % (data, name)))]
 cut = args.index("--") if "--" in args else len(args)
 labels, pairs = args[:cut], args[cut + 1:]
-medians = [statistics.median(r["times"]) for r in results]
-for label, r, m in zip(labels, results, medians):
-    print("   %-40s median %7.3f s  (min %.3f, max %.3f; cpu %.3f s; %d runs)" %
-          (label, m, min(r["times"]), max(r["times"]), r["user"] + r["system"], len(r["times"])))
+wall = [[r[c]["times"][0] for r in rounds] for c in range(len(labels))]
+cpu = [[r[c]["user"] + r[c]["system"] for r in rounds] for c in range(len(labels))]
+for label, w, c in zip(labels, wall, cpu):
+    print("   %-40s median %7.3f s  (%.3f to %.3f; cpu %.3f s; %d runs)" %
+          (label, statistics.median(w), min(w), max(w), statistics.median(c), len(w)))
 pairs = [tuple(int(x) - 1 for x in p.split("/")) for p in pairs]
 for i, j in pairs or [(i, 0) for i in range(1, len(labels))]:
-    print("   ratio %5.2f = %s / %s" % (medians[i] / medians[j], labels[i], labels[j]))
+    ratios = [a / b for a, b in zip(wall[i], wall[j])]
+    print("   ratio %5.2f (%.2f to %.2f) = %s / %s" %
+          (statistics.median(ratios), min(ratios), max(ratios), labels[i], labels[j]))
 EOF
 }
 
@@ -108,9 +118,9 @@ for figure in "${figures[@]}"; do
   walk)
     japanese=$(tree plain-ja-12-10-25-24 plain-ja 12 10 25 24)
     echo "== 1. planner walk: Parcelor against du -s --apparent-size, $(cat "$plain.done") (load $(load))"
-    json=$(timed walk "du -s --apparent-size $plain" "$PARCELOR $plain $walk_out 400 2000000000" \
+    run=$(timed walk "du -s --apparent-size $plain" "$PARCELOR $plain $walk_out 400 2000000000" \
       "du -s --apparent-size $japanese" "$PARCELOR $japanese $DATA/out-walk-ja 400 2000000000")
-    report "$json" "du -s --apparent-size" "Parcelor, limit 400 files" \
+    report "$run" "du -s --apparent-size" "Parcelor, limit 400 files" \
       "du -s --apparent-size, Japanese names" "Parcelor, Japanese names" -- 2/1 4/3
     echo "   groups planned: $(groups "$walk_out"); goal: at most 1.20 x du"
     ;;
@@ -130,10 +140,10 @@ for figure in "${figures[@]}"; do
   flush)
     flush=$(tree flush-2000 flush 2000)
     echo "== 5. flush scan worst case: $(cat "$flush.done"), one scan over every entry (load $(load))"
-    json=$(timed flush "$PARCELOR $plain $walk_out 400 2000000000" \
+    run=$(timed flush "$PARCELOR $plain $walk_out 400 2000000000" \
       "$PARCELOR $flush $DATA/out-flush 50000 2000000000" \
       "du -s --apparent-size $plain" "du -s --apparent-size $flush")
-    report "$json" "Parcelor, plain tree" "Parcelor, worst-case tree" "du, plain tree" \
+    report "$run" "Parcelor, plain tree" "Parcelor, worst-case tree" "du, plain tree" \
       "du, worst-case tree" -- 2/1 1/3 2/4
     echo "   groups planned on the worst-case tree: $(groups "$DATA/out-flush")"
     ;;
@@ -150,8 +160,8 @@ for figure in "${figures[@]}"; do
     fi
     [ -f "$long" ] || python3 bench/generate_log.py "$long" 0 100
     printf 'x' >"$DATA/log.err"  # an error file with output stays in place run after run
-    json=$(timed checker "wc -l $log" "$VERDICTOR $log $DATA/log.err $DATA/all.log")
-    report "$json" "wc -l, $(($(stat -c %s "$log") >> 20)) MiB log" "verdictor"
+    run=$(timed checker "wc -l $log" "$VERDICTOR $log $DATA/log.err $DATA/all.log")
+    report "$run" "wc -l, $(($(stat -c %s "$log") >> 20)) MiB log" "verdictor"
     printf '   %-58s %6s MiB\n' \
       "peak: wc -l" "$(peak wc -l "$log")" \
       "peak: verdictor" "$(peak "$VERDICTOR" "$log" "$DATA/log.err" "$DATA/all.log")" \
@@ -193,9 +203,9 @@ EOF
       fi
       cp "$FUSELOR" "$dir/prog/Fuselor"
     done
-    json=$(timed merger "$DATA/merge-10000/prog/Fuselor $DATA/merge-10000/idx" \
+    run=$(timed merger "$DATA/merge-10000/prog/Fuselor $DATA/merge-10000/idx" \
       "$DATA/merge-100000/prog/Fuselor $DATA/merge-100000/idx")
-    report "$json" "Fuselor, 10,000 groups" "Fuselor, 100,000 groups"
+    report "$run" "Fuselor, 10,000 groups" "Fuselor, 100,000 groups"
     echo "   cm.bat lines for 100,000 groups: $(wc -l <"$DATA/merge-100000/idx/cm.bat")"
     printf '   %-58s %6s MiB\n' "peak: Fuselor, 100,000 groups" \
       "$(peak "$DATA/merge-100000/prog/Fuselor" "$DATA/merge-100000/idx")"
