@@ -3,25 +3,38 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/Cp932.h"
 #include "platform/Error.h"
 
 namespace testing_support {
 
 namespace {
 
+// Paths split at backslashes that are whole characters: the second byte of 表 is none.
+std::size_t LastSeparator(const std::string& key) {
+  std::size_t last = std::string::npos;
+  for (std::size_t i = 0; i < key.size(); i += common::cp932::CharLength(key, i))
+    if (key[i] == '\\') last = i;
+  return last;
+}
+
 std::string ParentOf(const std::string& key) {
-  std::size_t slash = key.rfind('\\');
+  std::size_t slash = LastSeparator(key);
   return slash == std::string::npos ? std::string() : key.substr(0, slash);
 }
 
 std::string NameOf(const std::string& key) {
-  std::size_t slash = key.rfind('\\');
+  std::size_t slash = LastSeparator(key);
   return slash == std::string::npos ? key : key.substr(slash + 1);
 }
 
+// Takes the folder's names when the search starts, as a directory read ahead would; a name
+// whose entry has gone by the time it is due is passed over, and a folder removed mid-search
+// ends its search.
 class MemorySearch : public platform::FolderSearch {
  public:
-  MemorySearch(MemoryFileSystem& fs, std::string key) : fs_(fs), key_(std::move(key)) {}
+  MemorySearch(MemoryFileSystem& fs, std::string key, std::vector<std::string> names)
+      : fs_(fs), key_(std::move(key)), names_(std::move(names)) {}
 
   bool Next(platform::SearchEntry& entry) override {
     fs_.Use(MemoryFileSystem::Op::kFindNext, key_);
@@ -30,22 +43,24 @@ class MemorySearch : public platform::FolderSearch {
       ++position_;
       return true;
     }
-    const MemoryFileSystem::Node* folder = fs_.Find(key_);
-    if (folder == nullptr) return false;
-    std::size_t index = position_ - 2;
-    if (index >= folder->children.size()) return false;
-    ++position_;
-    const std::string& name = folder->children[index];
-    const MemoryFileSystem::Node* child = fs_.Find(key_ + "\\" + name);
-    entry.name = name;
-    entry.attributes = child->attributes;
-    entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
-    return true;
+    if (fs_.Find(key_) == nullptr) return false;
+    while (position_ - 2 < names_.size()) {
+      const std::string& name = names_[position_ - 2];
+      ++position_;
+      const MemoryFileSystem::Node* child = fs_.Find(key_ + "\\" + name);
+      if (child == nullptr) continue;
+      entry.name = name;
+      entry.attributes = child->attributes;
+      entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
+      return true;
+    }
+    return false;
   }
 
  private:
   MemoryFileSystem& fs_;
   std::string key_;
+  std::vector<std::string> names_;
   std::size_t position_ = 0;
 };
 
@@ -86,7 +101,7 @@ class MemoryInput : public platform::InputFile {
 
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = path;
-  while (!key.empty() && key.back() == '\\') key.pop_back();
+  while (common::cp932::EndsWithBackslash(key)) key.pop_back();
   return key;
 }
 
@@ -144,6 +159,20 @@ void MemoryFileSystem::SetUnsearchable(const std::string& path) {
   Find(path)->searchable = false;
 }
 
+void MemoryFileSystem::RemoveTree(const std::string& path) {
+  const std::string key = Key(path);
+  Node* node = Find(key);
+  if (node == nullptr) return;
+  for (const std::string& child : std::vector<std::string>(node->children))
+    RemoveTree(key + "\\" + child);
+  Node* parent = Find(ParentOf(key));
+  if (parent != nullptr) {
+    auto& children = parent->children;
+    children.erase(std::find(children.begin(), children.end(), NameOf(key)));
+  }
+  nodes_.erase(key);
+}
+
 void MemoryFileSystem::FailNth(Op op, int n, const std::string& message) {
   failures_[op].push_back({uses_[op] + n, message});
 }
@@ -154,6 +183,7 @@ int MemoryFileSystem::Uses(Op op) const {
 }
 
 void MemoryFileSystem::Use(Op op, const std::string& path) {
+  if (onUse) onUse(op, path);
   int use = ++uses_[op];
   for (const auto& [n, message] : failures_[op])
     if (n == use) throw platform::Error(message, path);
@@ -186,7 +216,7 @@ std::unique_ptr<platform::FolderSearch> MemoryFileSystem::FindFirst(const std::s
   const Node* node = Find(folder);
   if (node == nullptr || !node->folder) throw platform::Error("Path not found", folder);
   if (!node->searchable) throw platform::Error("Access denied", folder);
-  return std::make_unique<MemorySearch>(*this, Key(folder));
+  return std::make_unique<MemorySearch>(*this, Key(folder), node->children);
 }
 
 bool MemoryFileSystem::MakeFolders(const std::string& path) {

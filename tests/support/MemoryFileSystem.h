@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ class MemoryFileSystem : public platform::FileSystem {
   void SetReadOnly(const std::string& path, bool readOnly);
   // The folder's search fails as for a folder without access.
   void SetUnsearchable(const std::string& path);
+  // Removes a file or a folder with everything in it, as another program might mid-run.
+  void RemoveTree(const std::string& path);
+  // Called at every use of an operation, before it acts: lets a test change the disk mid-run.
+  std::function<void(Op, const std::string&)> onUse;
 
   // Makes the n-th use of `op` from now on fail (n = 1: the next one) with `message`.
   void FailNth(Op op, int n, const std::string& message = "I/O error");
