@@ -74,31 +74,9 @@ class PosixOutput : public OutputFile {
   PosixOutput(const PosixOutput&) = delete;
   PosixOutput& operator=(const PosixOutput&) = delete;
 
-  // Lines are gathered into blocks; a failure shows at the write that sends a block, or at
-  // the close.
+  // Each write reaches the file at once: a full disk fails at the line that does not fit, not
+  // later at the close, after the planner has already recorded its run.
   void Write(std::string_view bytes) override {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kBlock) Flush();
-  }
-
-  void Close() override {
-    int fd = fd_;
-    try {
-      Flush();
-    } catch (...) {
-      fd_ = -1;
-      ::close(fd);
-      throw;
-    }
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(path_);
-  }
-
- private:
-  static constexpr std::size_t kBlock = 1 << 16;
-
-  void Flush() {
-    std::string_view bytes = buffer_;
     while (!bytes.empty()) {
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0) {
@@ -107,12 +85,17 @@ class PosixOutput : public OutputFile {
       }
       bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-    buffer_.clear();
   }
 
+  void Close() override {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail(path_);
+  }
+
+ private:
   int fd_;
   std::string path_;
-  std::string buffer_;
 };
 
 class PosixInput : public InputFile {
@@ -205,6 +188,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   void Replace(const std::string& from, const std::string& to) override {
+    // rename asks only the folder; a read-only file must stay, as it does on Windows.
+    struct stat st {};
+    if (::stat(ToNativePath(to).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        (AttributesOf(st) & kReadOnly) != 0)
+      Fail(to, EACCES);
     if (::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) Fail(to);
   }
 };
