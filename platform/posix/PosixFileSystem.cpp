@@ -29,7 +29,7 @@ std::uint32_t AttributesOf(const struct stat& st) {
 
 class PosixSearch : public FolderSearch {
  public:
-  explicit PosixSearch(DIR* dir) : dir_(dir) {}
+  PosixSearch(DIR* dir, std::string folder) : dir_(dir), folder_(std::move(folder)) {}
   ~PosixSearch() override { closedir(dir_); }
   PosixSearch(const PosixSearch&) = delete;
   PosixSearch& operator=(const PosixSearch&) = delete;
@@ -37,6 +37,9 @@ class PosixSearch : public FolderSearch {
   bool Next(SearchEntry& entry) override {
     const dirent* d = readdir(dir_);
     if (d == nullptr) return false;
+    // A backslash separates folders in the programs' paths: "..\\x" would lead out of the tree.
+    if (std::strchr(d->d_name, '\\') != nullptr)
+      throw Error("A name holds a backslash", folder_ + posix::Utf8ToCp932(d->d_name));
     entry.name = posix::Utf8ToCp932(d->d_name);
     entry.size = 0;
     // Folders need no stat: the walk asks only files for their size.
@@ -63,6 +66,7 @@ class PosixSearch : public FolderSearch {
 
  private:
   DIR* dir_;
+  std::string folder_;
 };
 
 class PosixOutput : public OutputFile {
@@ -141,7 +145,7 @@ class PosixFileSystem : public FileSystem {
     std::string native = ToNativePath(folder);
     DIR* dir = opendir(native.empty() ? "." : native.c_str());
     if (dir == nullptr) Fail(folder);
-    return std::make_unique<PosixSearch>(dir);
+    return std::make_unique<PosixSearch>(dir, folder);
   }
 
   bool MakeFolders(const std::string& path) override {

@@ -181,6 +181,18 @@ TEST(RealFault, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_NE(Read(s.idx / "ci.bat").find("1_0003"), std::string::npos);
 }
 
+// Possible on Linux only: a name holding a backslash would read as a path of its own, and
+// "..\outside" would take the plan out of the source tree.
+TEST(RealFault, ANameWithABackslashStopsThePlanInsteadOfLeavingTheTree) {
+  Programs s;
+  MakeFiles(s.src / "..\\outside", 0);
+  MakeFiles(s.temp.path() / "outside", 3);
+  EXPECT_EQ(s.Parcelor(), 1);
+  EXPECT_NE(s.Report().find("backslash"), std::string::npos) << s.Report();
+  EXPECT_EQ(Read(s.idx / "ci.bat"), kOldScript);
+  EXPECT_EQ(Read(s.bin / "namazu.ini"), kOldIni);
+}
+
 // Two checks that append to one summary log at the same moment: neither empties it, every line
 // that a check reports written is there whole, and a check that cannot write exits with 1.
 TEST(RealFault, TwoChecksAppendingAtOnceNeverEmptyTheSummaryLog) {
