@@ -52,7 +52,7 @@ TEST(HostileTree, AwkwardNamesEachBecomeTheirOwnGroup) {
                        "(x)",
                        "x^y",
                        "100%",
-                       "%PATH%",
+                       "%~dp0",
                        "bang!",
                        "a;b",
                        "a,b",
@@ -106,15 +106,17 @@ TEST(HostileTree, NamesThatDifferOnlyInCaseAreNotCoveredByEachOther) {
                    MknmzLine(3, "D:\\src\\a\\")}));
 }
 
-TEST(HostileTree, NamesNoScriptLineCanCarryStopTheRunBeforeCiBat) {
+TEST(HostileTree, NamesNoScriptLineCanCarryStopTheRun) {
   // Possible on Linux disks only: a quote or a line break in a name would end the argument or
   // the line and let the rest of the name run as a command.
-  for (const std::string name : {"a\"& echo INJECTED", "a\r\necho INJECTED"}) {
+  // And on any disk: %PATH% would reach mknmz as the search path, expanded by "cmd /c".
+  for (const std::string name : {"a\"& echo INJECTED", "a\r\necho INJECTED", "%PATH%"}) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{name, 3}});
     f.fs.AddFile("D:\\idx\\ci.bat", "rem old\r\n");
     EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000"), platform::Error);
     EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("INJECTED"), std::string::npos);
+    EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("PATH"), std::string::npos);
   }
 }
 
