@@ -15,7 +15,7 @@ else
   echo "no tmpfs mount here: the full-disk case is skipped"
 fi
 # This prefix's server, this display and this mount only, also when a step fails.
-trap 'wine_prefix_end; xvfb_stop; [ -n "${NC_FULL_DISK:-}" ] && umount "$full"' EXIT
+trap 'wine_prefix_end; xvfb_stop; if [ -n "${NC_FULL_DISK:-}" ]; then umount "$full" || true; fi' EXIT
 wine_prefix "$PWD/build/wineprefix"
 xvfb_start
 wine build/windows/tests/hostile/hostile_tests.exe --gtest_output=xml:build/windows/hostile.xml
