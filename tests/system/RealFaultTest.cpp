@@ -181,6 +181,17 @@ TEST(RealFault, AReadOnlySettingsFileIsNotReplaced) {
   EXPECT_NE(Read(s.idx / "ci.bat").find("1_0003"), std::string::npos);
 }
 
+TEST(RealFault, AnUnreadableFolderIsWalkedAsEmptyAndThePlanGoesOn) {
+  Programs s;
+  if (!s.AsNobody()) GTEST_SKIP() << "running as root without setpriv: permissions not enforced";
+  fs::permissions(s.src / "B", fs::perms::none);
+  EXPECT_EQ(s.Parcelor(), 0) << s.Report();
+  fs::permissions(s.src / "B", fs::perms::all);
+  const std::string script = Read(s.idx / "ci.bat");
+  EXPECT_NE(script.find("/src\\A\\ 1>"), std::string::npos) << script;
+  EXPECT_NE(script.find("/src\\C\\ 1>"), std::string::npos) << script;
+}
+
 // Possible on Linux only: a name holding a backslash would read as a path of its own, and
 // "..\outside" would take the plan out of the source tree.
 TEST(RealFault, ANameWithABackslashStopsThePlanInsteadOfLeavingTheTree) {
