@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,10 +23,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     argument = common::ScriptArgument(text);
   } catch (const platform::Error&) {
-    for (char c : text)
+    int percents = 0;
+    for (char c : text) {
       if (c == '"' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return 0;
-    __builtin_trap();  // refused without a reason
+      percents += c == '%';
+    }
+    if (percents > 1) return 0;  // a pair that "cmd /c" would expand
+    __builtin_trap();            // refused without a reason
   }
+  // What the batch file's own %% leaves is at most one %, which cannot make a variable.
+  if (std::count(argument.begin(), argument.end(), '%') > 2) __builtin_trap();
   // A quoted argument is one whole argument: quotes only at both ends.
   if (!argument.empty() && argument.front() == '"') {
     if (argument.size() < 2 || argument.back() != '"') __builtin_trap();
