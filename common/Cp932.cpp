@@ -7,8 +7,11 @@ bool IsLeadByte(unsigned char byte) {
 }
 
 std::size_t CharLength(std::string_view text, std::size_t i) {
-  if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) return 2;
-  return 1;
+  if (!IsLeadByte(static_cast<unsigned char>(text[i])) || i + 1 >= text.size()) return 1;
+  // A byte that cannot follow a lead byte stays a character of its own, as the command
+  // interpreter reads it: a quote or % after a stray lead byte is still a quote or %.
+  const auto trail = static_cast<unsigned char>(text[i + 1]);
+  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
 }
 
 bool EndsWithBackslash(std::string_view text) {

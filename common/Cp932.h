@@ -9,7 +9,8 @@ namespace common::cp932 {
 
 bool IsLeadByte(unsigned char byte);
 
-// Length in bytes of the character that starts at `text[i]`.
+// Length in bytes of the character that starts at `text[i]`: 2 for a lead byte followed by a
+// byte that may follow it, else 1.
 std::size_t CharLength(std::string_view text, std::size_t i);
 
 // True when the last whole character of the text is a backslash.

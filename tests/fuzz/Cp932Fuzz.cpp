@@ -33,9 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // What the batch file's own %% leaves is at most one %, which cannot make a variable.
   if (std::count(argument.begin(), argument.end(), '%') > 2) __builtin_trap();
-  // A quoted argument is one whole argument: quotes only at both ends.
-  if (!argument.empty() && argument.front() == '"') {
-    if (argument.size() < 2 || argument.back() != '"') __builtin_trap();
-  }
+  // A quoted argument is one whole argument: quotes only at both ends, none inside.
+  const auto quotes = std::count(argument.begin(), argument.end(), '"');
+  if (quotes != 0 && (quotes != 2 || argument.front() != '"' || argument.back() != '"'))
+    __builtin_trap();
   return 0;
 }
