@@ -18,7 +18,7 @@ FOLDERS = [
     ("docs", "docsroot", 6),
     ("my notes", "notes", 30),
     ("日本語資料/表計算", "hyou", 30),
-    ("日本語資料/報告", "houkoku", 45),
+    ("日本語資料/報告", "houkoku", 60),
     ("archive/2019", "y2019", 60),
     ("archive/2020/spring", "spring", 25),
     ("archive/2020/autumn", "autumn", 35),
