@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# End to end under Wine with Debian's Namazu: the three programs, ci.bat and cm.bat on the
+# sample tree, the final index searched. Then the same on a copy of the tree in which one
+# group's folder is emptied after planning and one group's indexer run writes errors.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$top"
+# shellcheck source=../lib/wine.sh
+source scripts/lib/wine.sh
+# shellcheck source=../lib/e2e.sh
+source scripts/lib/e2e.sh
+
+work=build/e2e
+mkdir -p build
+if ! bash scripts/build-windows.sh >build/e2e-windows-build.log 2>&1; then
+  tail -n 40 build/e2e-windows-build.log
+  exit 1
+fi
+
+e2e_start "$work" "$top/build/wine-e2e"
+trap e2e_stop EXIT
+lap() {
+  e2e_lap
+  echo "e2e: $* (${E2E_SECONDS} s)"
+}
+e2e_lap
+
+# Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
+chain() {
+  local tree=$1 index=$2 before_index=$3
+  e2e_plan "$tree" "$index" 50 100000000
+  lap "Parcelor.exe planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
+  "$before_index" "$index" "$tree"
+  e2e_index "$index"
+  lap "ci.bat ran"
+  e2e_fuse "$index"
+  lap "Fuselor.exe wrote cm.bat"
+  e2e_merge "$index"
+  lap "cm.bat merged"
+}
+
+status=0
+
+echo "e2e: the sample tree"
+chain sample/tree "$work/sample/index" :
+python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
+lap "checked"
+
+# Group 1's folder loses its contents, so its run finds nothing to index; group 2 gets a file
+# whose name holds a tab, which mknmz skips with a warning on standard error.
+spoil_groups() {
+  local index=$1 source
+  source=$(python3 tests/e2e/chain_result.py groups "$index" "$2" | awk -F'\t' '$1 == 1 { print $2 }')
+  find "$source" -mindepth 1 -delete
+  source=$(python3 tests/e2e/chain_result.py groups "$index" "$2" | awk -F'\t' '$1 == 2 { print $2 }')
+  printf 'kwtab\n' >"$source/tab	in name.txt"
+}
+
+echo "e2e: an emptied group folder and an indexer run with errors"
+mkdir -p "$work/spoilt"
+cp -r sample/tree "$work/spoilt/tree"
+chain "$work/spoilt/tree" "$work/spoilt/index" spoil_groups
+python3 tests/e2e/chain_result.py check "$work/spoilt/index" "$work/spoilt/tree" \
+  --emptied 1 --errors 2 || status=1
+lap "checked"
+
+exit $status
