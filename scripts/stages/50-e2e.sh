@@ -41,6 +41,37 @@ chain() {
 
 status=0
 
+# The stand-ins alone, from hand-written batch lines: a folder name that a shell would run, a
+# Japanese file name in the log, an empty error file, the tool's exit code.
+check_standins() {
+  local dir=$work/standins
+  local odd="$dir/src/odd & \$(touch ran-by-a-shell) 'x';y"
+  mkdir -p "$odd" "$dir/idx"
+  printf 'kwodd\n' >"$odd/日本語.txt"
+  local folder index
+  folder=$(windows_path "$odd")
+  index=$(windows_path "$dir/idx")
+  printf 'cmd /c mknmz -U -O %s "%s" 1>%s.log 2>%s.err\r\necho first=%%ERRORLEVEL%%\r\n' \
+    "$index" "$folder" "$index" "$index" >"$dir/t.bat"
+  printf 'cmd /c mknmz -U -O %s\\missing "%s" 1>%s2.log 2>%s2.err\r\necho second=%%ERRORLEVEL%%\r\n' \
+    "$index" "$folder" "$index" "$index" >>"$dir/t.bat"
+  (cd "$dir" && wine cmd /c t.bat >t.out 2>&1)
+  local failed=0
+  grep -q 'first=0' "$dir/t.out" || { echo "FAIL: stand-in run: $(cat "$dir/t.out")"; failed=1; }
+  [ -f "$dir/idx/NMZ.r" ] || { echo "FAIL: stand-in run made no index"; failed=1; }
+  [ -z "$(find "$dir" -name ran-by-a-shell)" ] ||
+    { echo "FAIL: a folder name was run as a shell command"; failed=1; }
+  [ ! -s "$dir/idx.err" ] || { echo "FAIL: error file of a clean run: $(cat "$dir/idx.err")"; failed=1; }
+  iconv -f CP932 -t UTF-8 "$dir/idx.log" | grep -qF "/日本語.txt" ||
+    { echo "FAIL: the log is not code page 932 with the file name"; failed=1; }
+  grep -q 'second=2' "$dir/t.out" || { echo "FAIL: mknmz's exit code 2 got lost"; failed=1; }
+  [ -s "$dir/idx2.err" ] && iconv -f CP932 -t UTF-8 "$dir/idx2.err" >/dev/null ||
+    { echo "FAIL: no code page 932 message for a missing output folder"; failed=1; }
+  return $failed
+}
+check_standins || status=1
+lap "stand-ins checked"
+
 echo "e2e: the sample tree"
 chain sample/tree "$work/sample/index" :
 python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
