@@ -61,7 +61,17 @@ std::string UnixPath(const std::wstring& windowsPath) {
   using ToUnix = char*(CDECL*)(LPCWSTR);
   static const auto toUnix = WineFunction<ToUnix>("wine_get_unix_file_name");
   char* mapped = toUnix(windowsPath.c_str());
-  if (mapped == nullptr) throw Failure("no Linux path for " + Utf8(windowsPath));
+  if (mapped == nullptr) {
+    // Wine maps only paths whose parent exists. A missing folder goes to the tool all the
+    // same, which then reports it as a Windows tool would.
+    const fs::path missing(windowsPath);
+    if (!missing.has_relative_path() || missing.parent_path() == missing) {
+      throw Failure("no Linux path for " + Utf8(windowsPath));
+    }
+    std::string path = UnixPath(missing.parent_path().wstring());
+    if (missing.has_filename()) path += "/" + Utf8(missing.filename().wstring());
+    return path;
+  }
   std::string path(mapped);
   HeapFree(GetProcessHeap(), 0, mapped);
   while (path.size() > 1 && path.back() == '/') path.pop_back();
