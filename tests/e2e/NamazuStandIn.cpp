@@ -69,7 +69,7 @@ std::string UnixPath(const std::wstring& windowsPath) {
       throw Failure("no Linux path for " + Utf8(windowsPath));
     }
     std::string path = UnixPath(missing.parent_path().wstring());
-    if (missing.has_filename()) path += "/" + Utf8(missing.filename().wstring());
+    if (missing.has_filename()) path.append("/").append(Utf8(missing.filename().wstring()));
     return path;
   }
   std::string path(mapped);
