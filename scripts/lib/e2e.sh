@@ -61,8 +61,10 @@ e2e_stop() {
 
 # Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and programs/namazu.ini.
 e2e_plan() {
-  (cd "$E2E_WORK/programs" &&
-    wine Parcelor.exe "$(windows_path "$1")" "$(windows_path "$2")" "$3" "$4")
+  local source index
+  source=$(windows_path "$1")
+  index=$(windows_path "$2")
+  wine "$E2E_WORK/programs/Parcelor.exe" "$source" "$index" "$3" "$4"
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
@@ -73,7 +75,9 @@ e2e_index() {
 
 # Fuselor.exe INDEX, unattended: writes INDEX/cm.bat from the run record.
 e2e_fuse() {
-  (cd "$E2E_WORK/programs" && wine Fuselor.exe "$(windows_path "$1")")
+  local index
+  index=$(windows_path "$1")
+  wine "$E2E_WORK/programs/Fuselor.exe" "$index"
 }
 
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.
