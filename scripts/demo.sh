@@ -39,9 +39,10 @@ step "setup: installing what this machine lacks (scripts/setup.sh)"
 bash scripts/setup.sh
 done_ "ready"
 
-step "building natively (build/native)"
-quietly build/demo-native.log bash -c \
-  'cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo && cmake --build build/native -j2'
+# The programs only; their tests are built and run by scripts/test.sh.
+step "building the programs natively (build/native)"
+quietly build/demo-native.log bash -c 'cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build build/native -j2 --target Parcelor verdictor Fuselor'
 done_ "built"
 
 step "building the Windows programs (build/windows)"

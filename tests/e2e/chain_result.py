@@ -155,7 +155,8 @@ def report(outcome):
     indexed = [g for g in groups if os.path.isfile(os.path.join(g.folder, "NMZ.r"))]
     print("groups planned:  %d (ci.bat)" % len(groups))
     print("groups indexed:  %d with NMZ.r: %s" % (len(indexed), " ".join(g.name for g in indexed)))
-    print("verdicts (all.log, run status):")
+    print("verdicts in all.log (run status: 0 normal, 2 error file not empty, 3 not ended;"
+          " +10 above 10 files/s):")
     for name, status in outcome.summary:
         print("  %-12s %2d" % (os.path.basename(name.replace("\\", "/")), status))
     for text in (NO_DATA, HAS_ERRORS, NOT_ENDED):
@@ -168,8 +169,11 @@ def report(outcome):
     for group in groups:
         word = outcome.group_word(group)
         source = os.path.relpath(group.source, outcome.tree) + "/"
-        print("  %-12s %3s hits  group %s, %s" % (word, hits(word, outcome.index) if word else "-",
-                                                 group.name, source))
+        if word:
+            print("  %-12s %3d hits  group %s, %s" % (word, hits(word, outcome.index), group.name,
+                                                     source))
+        else:
+            print("  %-12s           group %s, %s (no files left)" % ("-", group.name, source))
     for word, path in outcome.outside_words().items():
         print("  %-12s %3d hits  %s, in no group" % (word, hits(word, outcome.index),
                                                     os.path.relpath(path, outcome.tree)))
