@@ -59,28 +59,41 @@ e2e_stop() {
   xvfb_stop
 }
 
+# wine with a time limit of SECONDS: a windowed program whose unattended run fails shows an
+# error box and waits for a user who is not there.
+e2e_wine() {
+  local seconds=$1
+  shift
+  local status=0
+  timeout "$seconds" wine "$@" || status=$?
+  if [ "$status" -eq 124 ]; then
+    echo "e2e: wine $1 did not end within $seconds s" >&2
+  fi
+  return "$status"
+}
+
 # Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and programs/namazu.ini.
 e2e_plan() {
   local source index
   source=$(windows_path "$1")
   index=$(windows_path "$2")
-  wine "$E2E_WORK/programs/Parcelor.exe" "$source" "$index" "$3" "$4"
+  e2e_wine 120 "$E2E_WORK/programs/Parcelor.exe" "$source" "$index" "$3" "$4"
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
 # console output (verdict lines included) goes to INDEX/ci.out.
 e2e_index() {
-  (cd "$1" && wine cmd /c ci.bat >ci.out 2>&1)
+  (cd "$1" && e2e_wine 900 cmd /c ci.bat >ci.out 2>&1)
 }
 
 # Fuselor.exe INDEX, unattended: writes INDEX/cm.bat from the run record.
 e2e_fuse() {
   local index
   index=$(windows_path "$1")
-  wine "$E2E_WORK/programs/Fuselor.exe" "$index"
+  e2e_wine 120 "$E2E_WORK/programs/Fuselor.exe" "$index"
 }
 
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.
 e2e_merge() {
-  (cd "$1" && wine cmd /c cm.bat >cm.out 2>&1)
+  (cd "$1" && e2e_wine 900 cmd /c cm.bat >cm.out 2>&1)
 }
