@@ -200,7 +200,7 @@ def check(outcome, emptied, errors):
                    "all.log line %d names %s" % (group.number, name))
         has_index = os.path.isfile(os.path.join(group.folder, "NMZ.r"))
         err = group.folder + ".err"
-        merged = ("\\" + group.name + " ").encode() in outcome.merge_script.replace(b"\r\n", b" ")
+        merged = re.search(rb"\\" + group.name.encode() + rb'["\s]', outcome.merge_script)
         if group.number in emptied:
             expect(status == 0, "%s: emptied folder gave run status %s" % (group.name, status))
             expect(not has_index, "%s: emptied folder has NMZ.r" % group.name)
