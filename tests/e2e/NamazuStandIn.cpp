@@ -7,7 +7,7 @@
 // bridge script) writes its results into a work folder and this program polls for them.
 
 #include <windows.h>
-//
+
 #include <shellapi.h>
 
 #include <algorithm>
