@@ -51,10 +51,11 @@ check_standins() {
   local folder index
   folder=$(windows_path "$odd")
   index=$(windows_path "$dir/idx")
-  printf 'cmd /c mknmz -U -O %s "%s" 1>%s.log 2>%s.err\r\necho first=%%ERRORLEVEL%%\r\n' \
+  printf 'cmd /c mknmz -U -O "%s" "%s" 1>"%s.log" 2>"%s.err"\r\necho first=%%ERRORLEVEL%%\r\n' \
     "$index" "$folder" "$index" "$index" >"$dir/t.bat"
-  printf 'cmd /c mknmz -U -O %s\\missing "%s" 1>%s2.log 2>%s2.err\r\necho second=%%ERRORLEVEL%%\r\n' \
+  printf 'cmd /c mknmz -U -O "%s\\missing" "%s" 1>"%s2.log" 2>"%s2.err"\r\n' \
     "$index" "$folder" "$index" "$index" >>"$dir/t.bat"
+  printf 'echo second=%%ERRORLEVEL%%\r\n' >>"$dir/t.bat"
   (cd "$dir" && wine cmd /c t.bat >t.out 2>&1)
   local failed=0
   grep -q 'first=0' "$dir/t.out" || { echo "FAIL: stand-in run: $(cat "$dir/t.out")"; failed=1; }

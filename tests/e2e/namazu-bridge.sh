@@ -13,7 +13,12 @@ work=$1
 exec </dev/null >>"$work/bridge.err" 2>&1
 
 status=125
-trap 'printf "%d\n" "$status" >"$work/status.tmp" && mv -f "$work/status.tmp" "$work/status"' EXIT
+links=
+finish() {
+  [ -z "$links" ] || rm -rf "$links"
+  printf '%d\n' "$status" >"$work/status.tmp" && mv -f "$work/status.tmp" "$work/status"
+}
+trap finish EXIT
 printf '%d\n' "$$" >"$work/pid.tmp" && mv -f "$work/pid.tmp" "$work/pid"
 
 unset LC_ALL LC_CTYPE LC_MESSAGES LANGUAGE
@@ -27,6 +32,22 @@ esac
 mapfile -d '' -t args <"$work/args"
 IFS= read -r -d '' folder <"$work/cwd"
 cd "$folder" || exit
+
+# Debian's mknmz 2.0.21 cannot write an index into a folder whose path holds a blank (it stops
+# in update_field_index); a Windows mknmz can. Such index folders go to the tool as a link
+# without blanks. Only index folders: the paths of indexed files stay as they are.
+links=$(mktemp -d /tmp/namazu-bridge.XXXXXX) || exit
+for i in "${!args[@]}"; do
+  index_folder=0
+  case "$tool" in
+    mknmz) [ "$i" -gt 0 ] && [ "${args[i - 1]}" = -O ] && index_folder=1 ;;
+    nmzmerge) [ "${args[i]:0:1}" != - ] && index_folder=1 ;;
+  esac
+  if [ "$index_folder" = 1 ] && [[ ${args[i]} =~ [[:space:]] ]]; then
+    ln -s "${args[i]}" "$links/$i" || exit
+    args[i]=$links/$i
+  fi
+done
 
 "$tool" "${args[@]}" >"$work/out.raw" 2>"$work/err.raw"
 code=$?
