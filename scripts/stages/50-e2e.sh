@@ -41,16 +41,17 @@ chain() {
 
 status=0
 
-# The stand-ins alone, from hand-written batch lines: a folder name that a shell would run, a
-# Japanese file name in the log, an empty error file, the tool's exit code.
+# The stand-ins alone, from hand-written batch lines: a folder name that a shell would run, an
+# index folder with a blank, a Japanese file name in the log, an empty error file, the tool's
+# exit code.
 check_standins() {
   local dir=$work/standins
   local odd="$dir/src/odd & \$(touch ran-by-a-shell) 'x';y"
-  mkdir -p "$odd" "$dir/idx"
+  mkdir -p "$odd" "$dir/idx 1"
   printf 'kwodd\n' >"$odd/日本語.txt"
   local folder index
   folder=$(windows_path "$odd")
-  index=$(windows_path "$dir/idx")
+  index=$(windows_path "$dir/idx 1")
   printf 'cmd /c mknmz -U -O "%s" "%s" 1>"%s.log" 2>"%s.err"\r\necho first=%%ERRORLEVEL%%\r\n' \
     "$index" "$folder" "$index" "$index" >"$dir/t.bat"
   printf 'cmd /c mknmz -U -O "%s\\missing" "%s" 1>"%s2.log" 2>"%s2.err"\r\n' \
@@ -59,14 +60,15 @@ check_standins() {
   (cd "$dir" && wine cmd /c t.bat >t.out 2>&1)
   local failed=0
   grep -q 'first=0' "$dir/t.out" || { echo "FAIL: stand-in run: $(cat "$dir/t.out")"; failed=1; }
-  [ -f "$dir/idx/NMZ.r" ] || { echo "FAIL: stand-in run made no index"; failed=1; }
+  [ -f "$dir/idx 1/NMZ.r" ] || { echo "FAIL: stand-in run made no index"; failed=1; }
   [ -z "$(find "$dir" -name ran-by-a-shell)" ] ||
     { echo "FAIL: a folder name was run as a shell command"; failed=1; }
-  [ ! -s "$dir/idx.err" ] || { echo "FAIL: error file of a clean run: $(cat "$dir/idx.err")"; failed=1; }
-  iconv -f CP932 -t UTF-8 "$dir/idx.log" | grep -qF "/日本語.txt" ||
+  [ ! -s "$dir/idx 1.err" ] ||
+    { echo "FAIL: error file of a clean run: $(cat "$dir/idx 1.err")"; failed=1; }
+  iconv -f CP932 -t UTF-8 "$dir/idx 1.log" | grep -qF "/日本語.txt" ||
     { echo "FAIL: the log is not code page 932 with the file name"; failed=1; }
   grep -q 'second=2' "$dir/t.out" || { echo "FAIL: mknmz's exit code 2 got lost"; failed=1; }
-  [ -s "$dir/idx2.err" ] && iconv -f CP932 -t UTF-8 "$dir/idx2.err" >/dev/null ||
+  [ -s "$dir/idx 12.err" ] && iconv -f CP932 -t UTF-8 "$dir/idx 12.err" >/dev/null ||
     { echo "FAIL: no code page 932 message for a missing output folder"; failed=1; }
   return $failed
 }
