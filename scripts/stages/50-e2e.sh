@@ -26,17 +26,20 @@ lap() {
 e2e_lap
 
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
+# The scripts' exit codes are only shown: the check afterwards tells what went wrong.
 chain() {
-  local tree=$1 index=$2 before_index=$3
-  e2e_plan "$tree" "$index" 50 100000000
+  local tree=$1 index=$2 before_index=$3 code
+  e2e_plan "$tree" "$index" 50 100000000 || return
   lap "Parcelor.exe planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
   "$before_index" "$index" "$tree"
-  e2e_index "$index"
-  lap "ci.bat ran"
-  e2e_fuse "$index"
+  code=0
+  e2e_index "$index" || code=$?
+  lap "ci.bat ran, exit code $code"
+  e2e_fuse "$index" || return
   lap "Fuselor.exe wrote cm.bat"
-  e2e_merge "$index"
-  lap "cm.bat merged"
+  code=0
+  e2e_merge "$index" || code=$?
+  lap "cm.bat ran, exit code $code"
 }
 
 status=0
@@ -76,8 +79,11 @@ check_standins || status=1
 lap "stand-ins checked"
 
 echo "e2e: the sample tree"
-chain sample/tree "$work/sample/index" :
-python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
+if chain sample/tree "$work/sample/index" :; then
+  python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
+else
+  status=1
+fi
 lap "checked"
 
 # Group 1's folder loses its contents, so its run finds nothing to index; group 2 gets a file
@@ -93,9 +99,12 @@ spoil_groups() {
 echo "e2e: an emptied group folder and an indexer run with errors"
 mkdir -p "$work/spoilt"
 cp -r sample/tree "$work/spoilt/tree"
-chain "$work/spoilt/tree" "$work/spoilt/index" spoil_groups
-python3 tests/e2e/chain_result.py check "$work/spoilt/index" "$work/spoilt/tree" \
-  --emptied 1 --errors 2 || status=1
+if chain "$work/spoilt/tree" "$work/spoilt/index" spoil_groups; then
+  python3 tests/e2e/chain_result.py check "$work/spoilt/index" "$work/spoilt/tree" \
+    --emptied 1 --errors 2 || status=1
+else
+  status=1
+fi
 lap "checked"
 
 exit $status
