@@ -10,20 +10,23 @@ source scripts/lib/wine.sh
 # shellcheck source=../lib/e2e.sh
 source scripts/lib/e2e.sh
 
+lap() {
+  e2e_lap
+  echo "e2e: $* (${E2E_SECONDS} s)"
+}
+e2e_lap
+
 work=build/e2e
 mkdir -p build
 if ! bash scripts/build-windows.sh >build/e2e-windows-build.log 2>&1; then
   tail -n 40 build/e2e-windows-build.log
   exit 1
 fi
+lap "Windows build ready"
 
 e2e_start "$work" "$top/build/wine-e2e"
 trap e2e_stop EXIT
-lap() {
-  e2e_lap
-  echo "e2e: $* (${E2E_SECONDS} s)"
-}
-e2e_lap
+lap "Wine prefix build/wine-e2e ready"
 
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
 # The scripts' exit codes are only shown: the check afterwards tells what went wrong.
