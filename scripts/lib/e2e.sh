@@ -22,15 +22,14 @@ e2e_lap() {
   E2E_LAP=$now
 }
 
-# Finds a built program of the Windows build by file name.
+# A built program of the Windows build, by its folder in the build and its file name.
 e2e_program() {
-  local found
-  found=$(find "$E2E_BUILD" -name "$1" -type f -not -path '*/CMakeFiles/*' | head -n 1)
-  if [ -z "$found" ]; then
-    echo "e2e: $1 is not in $E2E_BUILD (is its branch merged and built?)" >&2
+  local path=$E2E_BUILD/$1
+  if [ ! -f "$path" ]; then
+    echo "e2e: $path is missing (is its branch merged and built?)" >&2
     return 1
   fi
-  printf '%s\n' "$found"
+  printf '%s\n' "$path"
 }
 
 # Makes WORK with the program folder (the three programs side by side, as they must be: each
@@ -42,10 +41,10 @@ e2e_start() {
   rm -rf "$E2E_WORK"
   mkdir -p "$E2E_WORK/programs" "$E2E_WORK/tools"
   local program
-  for program in Parcelor.exe verdictor.exe Fuselor.exe; do
+  for program in planner/Parcelor.exe checker/verdictor.exe merger/Fuselor.exe; do
     cp "$(e2e_program "$program")" "$E2E_WORK/programs/" || return 1
   done
-  for program in mknmz.exe nmzmerge.exe; do
+  for program in tests/e2e/mknmz.exe tests/e2e/nmzmerge.exe; do
     cp "$(e2e_program "$program")" "$E2E_WORK/tools/" || return 1
   done
   wine_prefix "$2"
