@@ -13,6 +13,7 @@ after planning, --errors N one whose indexer run wrote to its error file.
 import argparse
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -114,6 +115,13 @@ def hits(word, index):
     return int(result.stdout.strip() or 0)
 
 
+def live_documents(index):
+    """Documents of an index: NMZ.t holds a 32-bit date per document, -1 for a deleted one."""
+    with open(os.path.join(index, "NMZ.t"), "rb") as dates:
+        data = dates.read()
+    return sum(1 for (date,) in struct.iter_unpack(">i", data) if date != -1)
+
+
 class Outcome:
     def __init__(self, index, tree):
         self.index = index
@@ -127,7 +135,7 @@ class Outcome:
         self.files = indexable_files(tree)
         self.outside = [p for p in self.files
                         if not any(under(p, g.source) for g in self.groups)]
-        self.documents = hits("sample", index)  # every sample file says "sample"
+        self.documents = live_documents(index)
 
     def group_files(self, group):
         return [p for p in self.files if under(p, group.source)]
