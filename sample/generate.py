@@ -12,13 +12,19 @@ import sys
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tree")
 
 # (folder relative to the tree, marker tag, number of files)
+#
+# With the demo's limits (50 files, 100000000 bytes) and the name order of a Windows folder
+# search, the plan has 7 groups: archive/2019, docs/api, docs/guide, misc, "my notes",
+# 日本語資料/報告 and 日本語資料/表計算. archive/2020, archive, docs and 日本語資料 are covered
+# entries, so the files of archive/2020, those lying directly in docs and those directly in the
+# tree belong to no group and reach the final index only through its last indexer run.
 FOLDERS = [
     ("docs/guide", "guide", 40),
     ("docs/api", "api", 55),
     ("docs", "docsroot", 6),
     ("my notes", "notes", 30),
     ("日本語資料/表計算", "hyou", 30),
-    ("日本語資料/報告", "houkoku", 45),
+    ("日本語資料/報告", "houkoku", 60),
     ("archive/2019", "y2019", 60),
     ("archive/2020/spring", "spring", 25),
     ("archive/2020/autumn", "autumn", 35),

@@ -1,16 +1,75 @@
 #!/usr/bin/env bash
-# The main job on the sample tree: plans the tree and writes ci.bat.
+# The main job on the sample tree, under Wine as a user runs it on Windows: Parcelor.exe plans
+# the groups and writes ci.bat, ci.bat indexes each group with mknmz and judges the run with
+# verdictor.exe, Fuselor.exe writes cm.bat, cm.bat merges the group indexes and runs the final
+# mknmz. Namazu is Debian's, reached through the stand-ins of tests/e2e. Ends with a report.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
+# shellcheck source=lib/wine.sh
+source scripts/lib/wine.sh
+# shellcheck source=lib/e2e.sh
+source scripts/lib/e2e.sh
+
+work=build/demo
+index=$work/index
+tree=sample/tree
+files_limit=50
+bytes_limit=100000000
+
+step() { printf '== %s\n' "$*"; }
+done_() {
+  e2e_lap
+  printf '   %s (%s s)\n' "$*" "$E2E_SECONDS"
+}
+# Runs a command with its output in a log; shows the log's end when it fails.
+quietly() {
+  local log=$1
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 40 "$log"
+    echo "demo: failed, see $log" >&2
+    return 1
+  fi
+}
+
+e2e_lap
+mkdir -p build
+step "setup: installing what this machine lacks (scripts/setup.sh)"
 bash scripts/setup.sh
-echo "== building"
-cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/native -j"$(nproc)" >/dev/null
-out=build/demo
-rm -rf "$out"
-mkdir -p "$out/index"
-echo "== planning sample/tree into $out/index (limits: 50 files, 100000000 bytes)"
-build/native/planner/Parcelor sample/tree "$out/index" 50 100000000
-echo "== ci.bat went to $out/index/ci.bat:"
-iconv -f CP932 -t UTF-8 "$out/index/ci.bat"
+done_ "ready"
+
+# The programs only; their tests are built and run by scripts/test.sh.
+step "building the programs natively (build/native)"
+quietly build/demo-native.log bash -c 'cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+  cmake --build build/native -j2 --target Parcelor verdictor Fuselor'
+done_ "built"
+
+step "building the Windows programs (build/windows)"
+quietly build/demo-windows.log bash scripts/build-windows.sh
+done_ "built"
+
+step "starting Wine (prefix build/wine-demo; the first start takes a while)"
+e2e_start "$work" "$top/build/wine-demo"
+trap e2e_stop EXIT
+done_ "programs in $work/programs, mknmz and nmzmerge stand-ins in $work/tools"
+
+step "Parcelor.exe: planning $tree into $index ($files_limit files, $bytes_limit bytes per group)"
+e2e_plan "$tree" "$index" "$files_limit" "$bytes_limit"
+groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat" || true)
+done_ "ci.bat has $groups groups; run record in $work/programs/namazu.ini"
+
+step "ci.bat: mknmz and verdictor.exe for each group (console output in $index/ci.out)"
+e2e_index "$index"
+done_ "$(wc -l <"$index/all.log") lines in all.log"
+
+step "Fuselor.exe: writing cm.bat from the run record"
+e2e_fuse "$index"
+done_ "cm.bat has $(grep -c '^cmd /c nmzmerge' "$index/cm.bat" || true) merges"
+
+step "cm.bat: nmzmerge round by round, then the final mknmz (console output in $index/cm.out)"
+e2e_merge "$index"
+done_ "final index in $index"
+
+step "report"
+python3 tests/e2e/chain_result.py report "$index" "$tree"

@@ -1,0 +1,283 @@
+#!/usr/bin/env python3
+"""Reads what one run of the chain left in its index folder and searches the final index.
+
+  chain_result.py groups INDEX TREE     prints each group's number and source folder
+  chain_result.py report INDEX TREE     prints the short report of the demo
+  chain_result.py check INDEX TREE [--emptied N]... [--errors N]...
+                                        asserts the outcome; exit code 1 with the reasons
+
+The group folders and their source folders come from ci.bat, the verdicts from all.log and
+ci.out (the console output of ci.bat). --emptied N names a group whose folder was emptied
+after planning, --errors N one whose indexer run wrote to its error file.
+"""
+import argparse
+import os
+import re
+import struct
+import subprocess
+import sys
+
+NO_DATA = "データなし".encode("cp932")
+HAS_ERRORS = "エラーメッセージがあります。".encode("cp932")
+NOT_ENDED = "正常に終了できていません。".encode("cp932")
+JAPANESE_WORD = "検索"  # in the Shift_JIS text of every third sample file
+
+
+def linux_path(windows):
+    """Z:\\a\\b\\ as /a/b/ (the programs get their paths on drive Z:)."""
+    if not re.match(r"^[Zz]:\\", windows):
+        raise ValueError("not a path on drive Z: " + windows)
+    return windows[2:].replace("\\", "/")
+
+
+def script_argument(text):
+    """One path argument of a script line, as the programs write it."""
+    if text.startswith('"'):
+        text = text[1:-1]
+        if text.endswith("\\\\"):
+            text = text[:-1]
+    return text.replace("%%", "%")
+
+
+class Group:
+    def __init__(self, number, folder, source):
+        self.number = number
+        self.folder = folder  # the group index folder, Linux path
+        self.source = source  # the folder it indexes, Linux path, ends with /
+        self.name = os.path.basename(folder)
+
+
+def read_groups(index):
+    groups = []
+    argument = r'("[^"]*"|\S+)'
+    pattern = re.compile(r"^cmd /c mknmz -U -O %s %s 1>" % (argument, argument))
+    with open(os.path.join(index, "ci.bat"), "rb") as script:
+        for line in script.read().decode("cp932").split("\r\n"):
+            found = pattern.match(line)
+            if found:
+                folder = linux_path(script_argument(found.group(1)))
+                source = linux_path(script_argument(found.group(2)))
+                groups.append(Group(len(groups) + 1, folder, source))
+    return groups
+
+
+def read_summary(index):
+    """all.log: (log file name, run status) per line."""
+    path = os.path.join(index, "all.log")
+    if not os.path.exists(path):
+        return []
+    lines = []
+    with open(path, "rb") as log:
+        for line in log.read().split(b"\r\n"):
+            if line:
+                name, status, _stamp = line.decode("cp932").rsplit(",", 2)
+                lines.append((name, int(status)))
+    return lines
+
+
+def indexable_files(tree):
+    """Files that mknmz takes: every file whose name has no tab or line break."""
+    found = []
+    for folder, _subfolders, names in os.walk(tree):
+        for name in names:
+            if not re.search(r"[\t\r\n]", name):
+                found.append(os.path.join(folder, name))
+    return sorted(found)
+
+
+def under(path, folder):
+    return path.startswith(folder.rstrip("/") + "/")
+
+
+def marker(path):
+    """The marker word of a sample file: its first word, kw + the folder's tag."""
+    with open(path, "rb") as f:
+        word = f.read().split()[0].decode("ascii")
+    return word if word.startswith("kw") else None
+
+
+def containing(files, word):
+    data = word.encode("cp932")
+    count = 0
+    for path in files:
+        with open(path, "rb") as f:
+            if re.search(rb"(?<![0-9A-Za-z])" + re.escape(data) + rb"(?![0-9A-Za-z])", f.read()):
+                count += 1
+    return count
+
+
+def hits(word, index):
+    """Documents of the index holding the word (queries go in the index's EUC-JP)."""
+    env = dict(os.environ, LANG="ja_JP.UTF-8")
+    env.pop("LC_ALL", None)
+    result = subprocess.run(["namazu", "-c", word.encode("euc-jp"), index], env=env,
+                            capture_output=True, check=True)
+    return int(result.stdout.strip() or 0)
+
+
+def live_documents(index):
+    """Documents of an index: NMZ.t holds a 32-bit date per document, -1 for a deleted one."""
+    with open(os.path.join(index, "NMZ.t"), "rb") as dates:
+        data = dates.read()
+    return sum(1 for (date,) in struct.iter_unpack(">i", data) if date != -1)
+
+
+class Outcome:
+    def __init__(self, index, tree):
+        self.index = index
+        self.tree = tree
+        self.groups = read_groups(index)
+        self.summary = read_summary(index)
+        with open(os.path.join(index, "ci.out"), "rb") as f:
+            self.ci_output = f.read()
+        with open(os.path.join(index, "cm.bat"), "rb") as f:
+            self.merge_script = f.read()
+        self.files = indexable_files(tree)
+        self.outside = [p for p in self.files
+                        if not any(under(p, g.source) for g in self.groups)]
+        self.documents = live_documents(index)
+
+    def group_files(self, group):
+        return [p for p in self.files if under(p, group.source)]
+
+    def group_word(self, group):
+        """A marker word of the group's folder, or (from the plan) of the folder it had."""
+        for path in self.group_files(group):
+            word = marker(path)
+            if word:
+                return word
+        return None
+
+    def outside_words(self):
+        """The marker words of files in no group, each with the first file that has it."""
+        words = {}
+        for path in self.outside:
+            word = marker(path)
+            if word and word not in words:
+                words[word] = path
+        return words
+
+
+def report(outcome):
+    groups = outcome.groups
+    indexed = [g for g in groups if os.path.isfile(os.path.join(g.folder, "NMZ.r"))]
+    print("groups planned:  %d (ci.bat)" % len(groups))
+    print("groups indexed:  %d with NMZ.r: %s" % (len(indexed), " ".join(g.name for g in indexed)))
+    print("verdicts in all.log (run status: 0 normal, 2 error file not empty, 3 not ended;"
+          " +10 above 10 files/s):")
+    for name, status in outcome.summary:
+        print("  %-12s %2d" % (os.path.basename(name.replace("\\", "/")), status))
+    for text in (NO_DATA, HAS_ERRORS, NOT_ENDED):
+        for line in outcome.ci_output.split(b"\n"):
+            if text in line:
+                print("  verdictor said: " + line.strip().decode("cp932"))
+    print("documents in the final index: %d (indexable files in the tree: %d)"
+          % (outcome.documents, len(outcome.files)))
+    print("searches in the final index:")
+    for group in groups:
+        word = outcome.group_word(group)
+        source = os.path.relpath(group.source, outcome.tree) + "/"
+        if word:
+            print("  %-12s %3d hits  group %s, %s" % (word, hits(word, outcome.index), group.name,
+                                                     source))
+        else:
+            print("  %-12s           group %s, %s (no files left)" % ("-", group.name, source))
+    for word, path in outcome.outside_words().items():
+        print("  %-12s %3d hits  %s, in no group" % (word, hits(word, outcome.index),
+                                                    os.path.relpath(path, outcome.tree)))
+    print("  %-12s %3d hits  Japanese text (Shift_JIS in the files)"
+          % (JAPANESE_WORD, hits(JAPANESE_WORD, outcome.index)))
+
+
+def check(outcome, emptied, errors):
+    failures = []
+
+    def expect(condition, message):
+        if not condition:
+            failures.append(message)
+
+    groups = outcome.groups
+    expect(len(groups) >= 2, "the plan has %d groups; the sample should give several" % len(groups))
+    expect(len(outcome.summary) == len(groups),
+           "all.log has %d lines for %d groups" % (len(outcome.summary), len(groups)))
+    for group in groups:
+        name, status = outcome.summary[group.number - 1] if group.number <= len(
+            outcome.summary) else ("", None)
+        if name:
+            expect(linux_path(name) == group.folder + ".log",
+                   "all.log line %d names %s" % (group.number, name))
+        has_index = os.path.isfile(os.path.join(group.folder, "NMZ.r"))
+        err = group.folder + ".err"
+        merged = re.search(rb"\\" + group.name.encode() + rb'["\s]', outcome.merge_script)
+        if group.number in emptied:
+            expect(status == 0, "%s: emptied folder gave run status %s" % (group.name, status))
+            expect(not has_index, "%s: emptied folder has NMZ.r" % group.name)
+            expect(NO_DATA in outcome.ci_output, "%s: no データなし verdict" % group.name)
+            expect(not os.path.exists(err), "%s: the error file was not deleted" % group.name)
+            expect(not merged, "%s: cm.bat merges the emptied group" % group.name)
+        elif group.number in errors:
+            expect(status in (2, 12), "%s: run status %s, expected 2 or 12" % (group.name, status))
+            expect(has_index, "%s: no NMZ.r" % group.name)
+            expect(os.path.getsize(err) > 0 if os.path.exists(err) else False,
+                   "%s: the error file is missing or empty" % group.name)
+            windows_err = ("Z:" + err.replace("/", "\\")).encode("cp932")
+            expect(HAS_ERRORS + windows_err in outcome.ci_output,
+                   "%s: no エラーメッセージがあります。 verdict naming its error file" % group.name)
+            expect(merged, "%s: cm.bat leaves the group out" % group.name)
+        else:
+            expect(status in (0, 10), "%s: run status %s, expected 0 or 10" % (group.name, status))
+            expect(has_index, "%s: no NMZ.r" % group.name)
+            expect(not os.path.exists(err), "%s: a clean run left its error file" % group.name)
+            expect(merged, "%s: cm.bat leaves the group out" % group.name)
+        files = outcome.group_files(group)
+        word = outcome.group_word(group)
+        if group.number in emptied:
+            expect(not files, "%s: its folder was not emptied" % group.name)
+            continue
+        expect(word is not None, "%s: no marker word in %s" % (group.name, group.source))
+        if word:
+            found = hits(word, outcome.index)
+            expect(found == containing(outcome.files, word),
+                   "%s: %s has %d hits in the final index, %d files hold it"
+                   % (group.name, word, found, containing(outcome.files, word)))
+    outside = outcome.outside_words()
+    expect(outside, "no file outside every group to search for")
+    for word, path in outside.items():
+        found = hits(word, outcome.index)
+        expect(found > 0 and found == containing(outcome.files, word),
+               "%s (from %s, in no group) has %d hits, %d files hold it"
+               % (word, path, found, containing(outcome.files, word)))
+    expect(outcome.documents == len(outcome.files),
+           "the final index has %d documents, the tree %d indexable files"
+           % (outcome.documents, len(outcome.files)))
+    japanese = containing(outcome.files, JAPANESE_WORD)
+    expect(japanese > 0 and hits(JAPANESE_WORD, outcome.index) == japanese,
+           "Japanese word: %d hits, %d files hold it"
+           % (hits(JAPANESE_WORD, outcome.index), japanese))
+    expect(NOT_ENDED not in outcome.ci_output, "a group run did not end normally")
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("mode", choices=["groups", "report", "check"])
+    parser.add_argument("index")
+    parser.add_argument("tree")
+    parser.add_argument("--emptied", type=int, action="append", default=[])
+    parser.add_argument("--errors", type=int, action="append", default=[])
+    args = parser.parse_args()
+    if args.mode == "groups":
+        for group in read_groups(args.index):
+            print("%d\t%s" % (group.number, group.source))
+        return 0
+    outcome = Outcome(os.path.realpath(args.index), os.path.realpath(args.tree))
+    if args.mode == "report":
+        report(outcome)
+        return 0
+    return check(outcome, set(args.emptied), set(args.errors))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
