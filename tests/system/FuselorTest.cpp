@@ -4,36 +4,16 @@
 #include <sstream>
 
 #include "common/Texts.h"
-#include "tests/system/TempFolder.h"
+#include "tests/system/SystemTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testing_support;
 namespace t = common::texts;
-
-int RunCommand(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void MakeFiles(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) std::ofstream(folder / ("f" + std::to_string(i) + ".txt")) << "x";
-}
 
 std::string S(std::string_view text) {
   return std::string(text);
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
 }
 
 // Both windowed programs in a folder of their own, so the settings file is the test's.

@@ -3,28 +3,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/system/TempFolder.h"
+#include "tests/system/SystemTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunCommand(const std::string& command) {
-  int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void MakeFiles(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) std::ofstream(folder / ("f" + std::to_string(i) + ".txt")) << "x";
-}
+using namespace testing_support;
 
 TEST(ParcelorProgram, PlansARealTreeUnattended) {
   testing_support::TempFolder temp;

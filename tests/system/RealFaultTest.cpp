@@ -8,36 +8,12 @@
 #include <regex>
 #include <sstream>
 
-#include "tests/system/TempFolder.h"
+#include "tests/system/SystemTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-int RunCommand(const std::string& command) {
-  const int status = std::system(command.c_str());
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quoted(const fs::path& path) {
-  return "'" + path.string() + "'";
-}
-
-void MakeFiles(const fs::path& folder, int count) {
-  fs::create_directories(folder);
-  for (int i = 0; i < count; ++i) Write(folder / ("f" + std::to_string(i)), "x");
-}
+using namespace testing_support;
 
 const std::string kOldIni = "[other]\r\nkeep=1\r\n";
 const std::string kOldScript = "rem the previous run\r\n";

@@ -6,11 +6,12 @@
 #include <sstream>
 
 #include "common/Texts.h"
-#include "tests/system/TempFolder.h"
+#include "tests/system/SystemTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testing_support;
 namespace texts = common::texts;
 
 struct Result {
@@ -18,21 +19,6 @@ struct Result {
   std::string out;
   std::string err;
 };
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
 
 // Runs verdictor in `folder` (its current folder) with the arguments given as shell words.
 Result RunVerdictor(const fs::path& folder, const std::string& args,
