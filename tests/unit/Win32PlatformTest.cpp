@@ -12,6 +12,7 @@
 #include "platform/System.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Encoding.h"
+#include "tests/support/Win32TempFolder.h"
 
 namespace {
 
@@ -22,29 +23,7 @@ using platform::win32::ToWide;
 const std::string kHyou = "\x95\x5C";
 const std::string kSo = "\x83\x5C";
 
-// A fresh folder under the user's temporary folder, removed afterwards.
-class TempFolder {
- public:
-  TempFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, buffer);
-    wchar_t name[MAX_PATH + 1];
-    GetTempFileNameW(buffer, L"nc", 0, name);
-    DeleteFileW(name);
-    CreateDirectoryW(name, nullptr);
-    wide_ = name;
-    path_ = FromWide(wide_) + "\\";
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(L"\\\\?\\" + wide_, ignored);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::wstring wide_;
-  std::string path_;
-};
+using TempFolder = testing_support::Win32TempFolder;
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   auto file = platform::RealFileSystem().Create(path);

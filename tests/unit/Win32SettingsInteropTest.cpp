@@ -12,37 +12,24 @@
 #include "common/Texts.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/Encoding.h"
+#include "tests/support/Win32TempFolder.h"
 
 namespace {
 
 namespace t = common::texts;
-using platform::win32::FromWide;
 
 std::string S(std::string_view text) {
   return std::string(text);
 }
 
+// namazu.ini in a fresh folder of its own.
 class IniFolder {
  public:
-  IniFolder() {
-    wchar_t temp[MAX_PATH + 1];
-    GetTempPathW(MAX_PATH + 1, temp);
-    wchar_t name[MAX_PATH + 1];
-    GetTempFileNameW(temp, L"ini", 0, name);
-    DeleteFileW(name);
-    CreateDirectoryW(name, nullptr);
-    folder_ = name;
-    path_ = FromWide(folder_) + "\\namazu.ini";
-  }
-  ~IniFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(folder_, ignored);
-  }
   const std::string& path() const { return path_; }
 
  private:
-  std::wstring folder_;
-  std::string path_;
+  testing_support::Win32TempFolder folder_;
+  std::string path_ = folder_.path() + "namazu.ini";
 };
 
 std::string TheirRead(const std::string& path, std::string_view section, std::string_view key,
