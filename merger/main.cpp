@@ -1,10 +1,10 @@
-#include <exception>
 #include <iostream>
 
 #include "common/Texts.h"
 #include "merger/TForm1.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "ui/RunProgram.h"
 #include "ui/Ui.h"
 
 int main(int argc, char** argv) {
@@ -19,14 +19,5 @@ int main(int argc, char** argv) {
     return 2;
   }
 #endif
-  try {
-    merger::TForm1 form(*app, platform::RealFileSystem(), platform::RealSystem());
-    return app->Run(form.form());
-  } catch (const ui::Halt& halt) {
-    return halt.exitCode;
-  } catch (const std::exception& e) {
-    // The settings file exists but cannot be read: there is no window to report in yet.
-    app->ShowMessage(e.what());
-    return 1;
-  }
+  return ui::RunProgram<merger::TForm1>(*app, platform::RealFileSystem(), platform::RealSystem());
 }
