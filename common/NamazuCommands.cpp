@@ -1,5 +1,6 @@
 #include "common/NamazuCommands.h"
 
+#include "common/IndexFolder.h"
 #include "common/ScriptText.h"
 
 namespace common::namazu {
@@ -18,7 +19,7 @@ std::string IndexGroupCommand(std::string_view group, std::string_view source) {
 std::string CheckGroupCommand(std::string_view programDirectory, std::string_view group) {
   return ScriptArgument(Joined(programDirectory, kCheckerName)) + " " +
          ScriptArgument(Joined(group, ".log")) + " " + ScriptArgument(Joined(group, ".err")) + " " +
-         std::string(kSummaryLog);
+         std::string(common::kSummaryLog);
 }
 
 std::string MergeCommand(std::string_view result, std::string_view first, std::string_view second) {

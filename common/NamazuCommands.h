@@ -10,7 +10,7 @@ namespace common::namazu {
 // group.err.
 std::string IndexGroupCommand(std::string_view group, std::string_view source);
 
-// Checks a group's run with the checker from `programDirectory`, appending to all.log.
+// Checks a group's run with the checker from `programDirectory`, appending to the summary log.
 std::string CheckGroupCommand(std::string_view programDirectory, std::string_view group);
 
 // Merges index folders `first` and `second` into the existing folder `result`.
@@ -20,9 +20,8 @@ std::string MergeCommand(std::string_view result, std::string_view first, std::s
 // `indexFolder`, output to 99mknmz.log and 99mknmz.err there.
 std::string FinalIndexCommand(std::string_view indexFolder, std::string_view sourceFolder);
 
-// Files that the tools leave behind.
+// The index file whose presence tells that a group's run built an index.
 inline constexpr std::string_view kIndexFile = "NMZ.r";
-inline constexpr std::string_view kSummaryLog = "all.log";
 inline constexpr std::string_view kCheckerName = "verdictor";
 
 }  // namespace common::namazu

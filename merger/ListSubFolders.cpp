@@ -1,12 +1,14 @@
-#include "merger/TForm1.h"
+#include "merger/ListSubFolders.h"
+
 #include "platform/Error.h"
 
 namespace merger {
 
-void TForm1::ListSubFolders(const std::string& folder) {
+void ListSubFolders(platform::FileSystem& fs, const std::string& folder,
+                    common::RunObserver& observer) {
   std::unique_ptr<platform::FolderSearch> search;
   try {
-    search = fs_.FindFirst(folder + "*.*");
+    search = fs.ListFolder(folder);
   } catch (const platform::Error&) {
     return;  // a folder that cannot be searched lists nothing; the script is still written
   }
@@ -15,7 +17,7 @@ void TForm1::ListSubFolders(const std::string& folder) {
   while (search->Next(entry)) {
     if ((entry.attributes & platform::kDirectory) == 0) continue;
     if (entry.name == "." || entry.name == "..") continue;
-    ListBox1.Add(folder + entry.name + "\\");
+    observer.ListLine(folder + entry.name + "\\");
   }
 }
 

@@ -1,23 +1,18 @@
-#include <cstdio>
+#include "merger/WriteMergeBatch.h"
+
 #include <string>
 
 #include "common/Cp932.h"
+#include "common/IndexFolder.h"
 #include "common/NamazuCommands.h"
 #include "common/ScriptText.h"
 #include "common/Texts.h"
-#include "merger/TForm1.h"
+#include "merger/ListSubFolders.h"
 #include "platform/Error.h"
 
 namespace merger {
 
 namespace {
-
-// Round number, underscore, at least four digits: 1_0007, 3_0012, 1_12345.
-std::string FolderName(std::int32_t round, std::int32_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%d_%4.4d", round, number);
-  return name;
-}
 
 class Script {
  public:
@@ -39,29 +34,31 @@ std::string MakeFolder(const std::string& path) {
 
 }  // namespace
 
-void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
+void WriteMergeBatch(platform::FileSystem& fs, const std::string& indexFolderText,
+                     const common::RunRecord& record, common::RunObserver& observer) {
   namespace t = common::texts;
   if (indexFolderText.empty())
     throw platform::Error(std::string(t::kFolderNotGiven), std::string(t::kIndexFolder));
   // Whole characters, as the planner does, so both scripts name the same group folders.
   const std::string d = common::cp932::WithTrailingBackslash(indexFolderText);
   auto hasIndex = [&](const std::string& name) {
-    return fs_.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
+    return fs.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
   };
 
   // Built first: a path that cannot go into a script ends the run before cm.bat is touched.
-  const std::string finalIndex = common::namazu::FinalIndexCommand(d, targetfolder);
+  const std::string finalIndex = common::namazu::FinalIndexCommand(d, record.sourceFolder);
 
-  ListSubFolders(d);
+  ListSubFolders(fs, d, observer);
 
-  Script script(fs_.Create(d + "cm.bat"));
+  Script script(fs.Create(d + "cm.bat"));
   script.Line("rem");
 
   std::int32_t round = 0;
-  std::int32_t inputcount = foldernum;
+  std::int32_t inputcount = record.groupCount;
   std::string lastresult;
   // A single group needs no merge: its own folder is the result when it holds an index.
-  if (foldernum == 1 && hasIndex(FolderName(1, 1))) lastresult = FolderName(1, 1);
+  if (record.groupCount == 1 && hasIndex(common::GroupFolderName(1, 1)))
+    lastresult = common::GroupFolderName(1, 1);
 
   while (inputcount > 1) {
     script.Line("rem " + std::to_string(inputcount));
@@ -71,11 +68,11 @@ void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
     std::string previous;
     // 64 bits, so a recorded count of 2147483647 cannot overflow the counter.
     for (std::int64_t k = 1; k <= inputcount; ++k) {
-      std::string current = FolderName(round, static_cast<std::int32_t>(k));
+      std::string current = common::GroupFolderName(round, k);
       // Later rounds take the result folders that the script itself makes.
       if (round == 1 && !hasIndex(current)) continue;
       if (++pending == 2) {
-        lastresult = FolderName(round + 1, ++resultcount);
+        lastresult = common::GroupFolderName(round + 1, ++resultcount);
         script.Line(MakeFolder(d + lastresult));
         script.Line(common::namazu::MergeCommand(d + lastresult, d + previous, d + current));
         pending = 0;
@@ -83,7 +80,7 @@ void TForm1::WriteMergeBatch(const std::string& indexFolderText) {
       previous = std::move(current);
     }
     if (pending == 1) {
-      lastresult = FolderName(round + 1, ++resultcount);
+      lastresult = common::GroupFolderName(round + 1, ++resultcount);
       script.Line(MakeFolder(d + lastresult));
       script.Line(Copy(d + previous, d + lastresult));
     }

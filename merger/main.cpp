@@ -1,7 +1,5 @@
-#include <iostream>
-
 #include "common/Texts.h"
-#include "merger/TForm1.h"
+#include "merger/FuselorWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 #include "ui/RunProgram.h"
@@ -11,13 +9,7 @@ int main(int argc, char** argv) {
   platform::CaptureArguments(argc, argv);
   auto app = ui::CreateApplication();
   app->SetTitle(std::string(common::texts::kFuselorTitle));
-#ifndef _WIN32
-  if (platform::RealSystem().Arguments().empty()) {
-    std::cerr << "usage: Fuselor INDEX-FOLDER\n"
-                 "The window comes with the Windows build; here the merge script is written "
-                 "unattended.\n";
-    return 2;
-  }
-#endif
-  return ui::RunProgram<merger::TForm1>(*app, platform::RealFileSystem(), platform::RealSystem());
+  app->SetUsage("Fuselor INDEX-FOLDER");
+  return ui::RunProgram<merger::FuselorWindow>(*app, platform::RealFileSystem(),
+                                               platform::RealSystem());
 }

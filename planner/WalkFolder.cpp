@@ -1,7 +1,7 @@
 #include <string>
 
 #include "common/Cp932.h"
-#include "planner/TForm1.h"
+#include "planner/WalkFolder.h"
 #include "platform/Error.h"
 
 namespace planner {
@@ -14,9 +14,9 @@ std::string Decimal(std::int64_t value) {
 
 // A folder that cannot be searched (missing, no access, removed meanwhile) is an empty folder.
 std::unique_ptr<platform::FolderSearch> SearchOrEmpty(platform::FileSystem& fs,
-                                                      const std::string& pattern) {
+                                                      const std::string& folder) {
   try {
-    return fs.FindFirst(pattern);
+    return fs.ListFolder(folder);
   } catch (const platform::Error&) {
     return nullptr;
   }
@@ -24,19 +24,18 @@ std::unique_ptr<platform::FolderSearch> SearchOrEmpty(platform::FileSystem& fs,
 
 }  // namespace
 
-void TForm1::WalkFolder(const std::string& path, std::int32_t& filenum, std::int64_t& filesiz,
-                        std::int32_t& level) {
-  ++level;
+void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std::int64_t& filesiz) {
+  WalkState& walk = walk_;
   ++walk.curlevel;
   if (walk.curlevel == 1) walk.sourceRow = path;
 
-  if (auto search = SearchOrEmpty(fs_, path + "*.*")) {
+  if (auto search = SearchOrEmpty(fs_, path)) {
     platform::SearchEntry entry;
     while (search->Next(entry)) {
       if (entry.name == "." || entry.name == "..") continue;
       // Exactly the folder bit: a folder with any further attribute counts as a file.
       if (entry.attributes != platform::kDirectory) {
-        ++totalfilenum;
+        ++totalfilenum_;
         ++filenum;
         filesiz += static_cast<std::int64_t>(entry.size);
         continue;
@@ -56,7 +55,7 @@ void TForm1::WalkFolder(const std::string& path, std::int32_t& filenum, std::int
 
       std::int32_t subfolderFiles = 0;
       std::int64_t subfolderBytes = 0;
-      WalkFolder(subfolderPath, subfolderFiles, subfolderBytes, level);
+      WalkFolder(subfolderPath, subfolderFiles, subfolderBytes);
 
       CheckEntryNumber(walk.entrycount + 1);
       ++walk.entrycount;
@@ -65,27 +64,28 @@ void TForm1::WalkFolder(const std::string& path, std::int32_t& filenum, std::int
       filenum += subfolderFiles;
       filesiz += subfolderBytes;
 
-      if (subfolderFiles > limitfilenum || subfolderBytes > std::int64_t{limitfilesiz}) {
+      if (subfolderFiles > fileLimit_ || subfolderBytes > std::int64_t{sizeLimit_}) {
         FlushScan(subfolderLevel);
-        Mark(subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes, filenum, level);
+        Mark(subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes, filenum);
       } else {
         SiblingTest();
       }
+      observer_.KeepResponsive();
     }
   }
 
-  --level;
   --walk.curlevel;
 }
 
 // The subtrees still pending beside the marked folder become groups of their own.
-void TForm1::FlushScan(std::int32_t subfolderLevel) {
+void FolderWalk::FlushScan(std::int32_t subfolderLevel) {
+  const WalkState& walk = walk_;
   std::int32_t i = walk.pendingfrom;
   while (CheckEntryNumber(i), i <= walk.entrycount) {
     const std::int32_t m = MatchLevel(walk, i);
     if (walk.EntryLevel(i) > m && subfolderLevel > m) {
       const std::string branch = walk.PathOf(i, m + 1);
-      ListBox1.Add(branch + "----");
+      observer_.ListLine(branch + "----");
       AppendPlan(branch);
       const std::int32_t flushed = i;
       do {
@@ -97,22 +97,24 @@ void TForm1::FlushScan(std::int32_t subfolderLevel) {
   }
 }
 
-void TForm1::Mark(const std::string& subfolderPath, std::int32_t subfolderLevel,
-                  std::int32_t subfolderFiles, std::int64_t subfolderBytes, std::int32_t filenum,
-                  std::int32_t level) {
+// The number after the subfolder's file count is the level of its parent, the folder being read.
+void FolderWalk::Mark(const std::string& subfolderPath, std::int32_t subfolderLevel,
+                      std::int32_t subfolderFiles, std::int64_t subfolderBytes,
+                      std::int32_t filenum) {
+  WalkState& walk = walk_;
   walk.markentry = walk.entrycount;
   walk.marklevel = subfolderLevel;
   walk.lastsibling.clear();
   AppendPlan(subfolderPath);
-  ListBox1.Add(subfolderPath + ":" + Decimal(subfolderFiles) + ":" + Decimal(level) + ":" +
-               Decimal(filenum) + "**********" + Decimal(subfolderFiles) + ":" +
-               Decimal(subfolderBytes));
-  app_.ProcessMessages();
+  observer_.ListLine(subfolderPath + ":" + Decimal(subfolderFiles) + ":" + Decimal(walk.curlevel) +
+                     ":" + Decimal(filenum) + "**********" + Decimal(subfolderFiles) + ":" +
+                     Decimal(subfolderBytes));
   walk.pendingfrom = walk.entrycount + 1;
 }
 
 // Later siblings of the last marked folder become groups as they come.
-void TForm1::SiblingTest() {
+void FolderWalk::SiblingTest() {
+  WalkState& walk = walk_;
   if (walk.markentry == 0) return;
   if (!SamePrefix(walk, walk.entrycount, walk.markentry, walk.marklevel - 1)) {
     walk.markentry = 0;
@@ -120,13 +122,14 @@ void TForm1::SiblingTest() {
   }
   std::string sibling = walk.PathOf(walk.entrycount, walk.marklevel);
   if (sibling == walk.lastsibling) return;
-  ListBox1.Add(sibling + "====");
+  observer_.ListLine(sibling + "====");
   walk.pendingfrom = walk.entrycount + 1;
   AppendPlan(sibling);
   walk.lastsibling = std::move(sibling);
 }
 
-void TForm1::AppendPlan(const std::string& path) {
+void FolderWalk::AppendPlan(const std::string& path) {
+  WalkState& walk = walk_;
   if (walk.planlist.size() >= WalkState::kPlanLimit) throw WalkLimitReached{};
   walk.planlist.push_back(path);
 }

@@ -56,9 +56,10 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  // Starts a search over `pattern`, a folder path followed by "*.*". Null when the folder holds
-  // nothing; throws platform::Error when the search cannot start (missing folder, no access).
-  virtual std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) = 0;
+  // Starts listing every entry of `folder` (a folder path, with or without its trailing
+  // backslash). Null when the folder holds nothing; throws platform::Error naming the folder
+  // when the listing cannot start (missing folder, no access).
+  virtual std::unique_ptr<FolderSearch> ListFolder(const std::string& folder) = 0;
 
   // Creates the folder with every missing parent; false when it does not exist afterwards.
   virtual bool MakeFolders(const std::string& path) = 0;

@@ -43,6 +43,10 @@ class ListBox {
  public:
   virtual ~ListBox() = default;
   virtual void Add(const std::string& line) = 0;
+  // Adds the lines in order as one update: the list is drawn once, after the last.
+  virtual void AddLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) Add(line);
+  }
   virtual void Clear() = 0;
   virtual std::size_t Count() const = 0;
   virtual std::string Line(std::size_t index) const = 0;
@@ -70,6 +74,8 @@ class Application {
   virtual ~Application() = default;
   virtual void SetTitle(const std::string& title) = 0;
   virtual const std::string& Title() const = 0;
+  // The program's command line in one line, for a user who started it without one it can use.
+  virtual void SetUsage(const std::string& usage) = 0;
   virtual std::unique_ptr<Form> CreateForm(const FormDesc& desc) = 0;
   // Lets pending window messages be handled.
   virtual void ProcessMessages() = 0;

@@ -138,10 +138,7 @@ int OpenOrFail(const std::string& path, int flags) {
 
 class PosixFileSystem : public FileSystem {
  public:
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) override {
-    std::string folder = pattern;
-    if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
-      folder.resize(folder.size() - 3);
+  std::unique_ptr<FolderSearch> ListFolder(const std::string& folder) override {
     std::string native = ToNativePath(folder);
     DIR* dir = opendir(native.empty() ? "." : native.c_str());
     if (dir == nullptr) Fail(folder);

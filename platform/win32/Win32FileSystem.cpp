@@ -38,8 +38,8 @@ std::uint64_t SizeOf(DWORD high, DWORD low) {
 
 class Win32Search : public FolderSearch {
  public:
-  Win32Search(HANDLE handle, const WIN32_FIND_DATAW& first, std::string pattern)
-      : handle_(handle), data_(first), pattern_(std::move(pattern)) {}
+  Win32Search(HANDLE handle, const WIN32_FIND_DATAW& first, std::string folder)
+      : handle_(handle), data_(first), folder_(std::move(folder)) {}
   ~Win32Search() override { FindClose(handle_); }
   Win32Search(const Win32Search&) = delete;
   Win32Search& operator=(const Win32Search&) = delete;
@@ -49,7 +49,7 @@ class Win32Search : public FolderSearch {
       if (!FindNextFileW(handle_, &data_)) {
         const DWORD code = GetLastError();
         if (code == ERROR_NO_MORE_FILES) return false;
-        Fail(pattern_, code);
+        Fail(folder_, code);
       }
     }
     pending_ = false;
@@ -62,7 +62,7 @@ class Win32Search : public FolderSearch {
  private:
   HANDLE handle_;
   WIN32_FIND_DATAW data_;
-  std::string pattern_;
+  std::string folder_;
   bool pending_ = true;  // FindFirstFileExW has delivered the first entry already
 };
 
@@ -146,19 +146,20 @@ std::size_t RootLength(const std::wstring& path) {
 
 class Win32FileSystem : public FileSystem {
  public:
-  std::unique_ptr<FolderSearch> FindFirst(const std::string& pattern) override {
+  std::unique_ptr<FolderSearch> ListFolder(const std::string& folder) override {
+    // The search pattern is the system's own business: every entry of the folder.
+    std::wstring pattern = Extended(folder);
+    if (!pattern.empty() && pattern.back() != L'\\') pattern += L'\\';
+    pattern += L'*';
     WIN32_FIND_DATAW data{};
-    HANDLE handle = FindFirstFileExW(Extended(pattern).c_str(), FindExInfoBasic, &data,
+    HANDLE handle = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data,
                                      FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD code = GetLastError();
       if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return nullptr;
-      std::string folder = pattern;
-      if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
-        folder.resize(folder.size() - 3);
       Fail(folder, code);
     }
-    return std::make_unique<Win32Search>(handle, data, pattern);
+    return std::make_unique<Win32Search>(handle, data, folder);
   }
 
   bool MakeFolders(const std::string& path) override {

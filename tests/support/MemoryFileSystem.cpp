@@ -37,7 +37,7 @@ class MemorySearch : public platform::FolderSearch {
       : fs_(fs), key_(std::move(key)), names_(std::move(names)) {}
 
   bool Next(platform::SearchEntry& entry) override {
-    fs_.Use(MemoryFileSystem::Op::kFindNext, key_);
+    fs_.Use(MemoryFileSystem::Op::kNextEntry, key_);
     if (position_ < 2) {
       entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0};
       ++position_;
@@ -208,11 +208,8 @@ std::vector<std::string> MemoryFileSystem::Children(const std::string& path) con
   return node == nullptr ? std::vector<std::string>() : node->children;
 }
 
-std::unique_ptr<platform::FolderSearch> MemoryFileSystem::FindFirst(const std::string& pattern) {
-  std::string folder = pattern;
-  if (folder.size() >= 3 && folder.compare(folder.size() - 3, 3, "*.*") == 0)
-    folder.resize(folder.size() - 3);
-  Use(Op::kFindFirst, folder);
+std::unique_ptr<platform::FolderSearch> MemoryFileSystem::ListFolder(const std::string& folder) {
+  Use(Op::kListFolder, folder);
   const Node* node = Find(folder);
   if (node == nullptr || !node->folder) throw platform::Error("Path not found", folder);
   if (!node->searchable) throw platform::Error("Access denied", folder);

@@ -16,8 +16,8 @@ namespace testing_support {
 class MemoryFileSystem : public platform::FileSystem {
  public:
   enum class Op {
-    kFindFirst,
-    kFindNext,
+    kListFolder,
+    kNextEntry,
     kMakeFolders,
     kCreate,
     kAppend,
@@ -56,7 +56,7 @@ class MemoryFileSystem : public platform::FileSystem {
   // Entry names of a folder in their order.
   std::vector<std::string> Children(const std::string& path) const;
 
-  std::unique_ptr<platform::FolderSearch> FindFirst(const std::string& pattern) override;
+  std::unique_ptr<platform::FolderSearch> ListFolder(const std::string& folder) override;
   bool MakeFolders(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Create(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Append(const std::string& path) override;

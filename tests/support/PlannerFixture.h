@@ -4,45 +4,64 @@
 #include <utility>
 #include <vector>
 
-#include "planner/TForm1.h"
-#include "tests/support/FakeSystem.h"
+#include "planner/Plan.h"
+#include "planner/RunPlanner.h"
+#include "planner/WriteIndexBatch.h"
 #include "tests/support/MemoryFileSystem.h"
-#include "ui/headless/Headless.h"
+#include "tests/support/RecordingObserver.h"
 
 namespace testing_support {
 
-// A planner window on the headless backend over an in-memory disk.
+// Folders (relative to `root`) with the number of 1-byte files directly in each, in the order
+// the search delivers them; a name listed with -1 files is made as a 1-byte file.
+inline void AddTree(MemoryFileSystem& fs, const std::string& root,
+                    const std::vector<std::pair<std::string, int>>& folders) {
+  fs.AddFolder(root);
+  for (const auto& [folder, files] : folders) {
+    const std::string path = root + "\\" + folder;
+    if (files < 0) {
+      fs.AddFile(path, "x");
+      continue;
+    }
+    fs.AddFolder(path);
+    for (int i = 0; i < files; ++i) fs.AddFile(path + "\\f" + std::to_string(i), "x");
+  }
+}
+
+// The planning core over an in-memory disk, with the program folder C:\tools\.
 struct PlannerFixture {
   MemoryFileSystem fs;
-  FakeSystem system;
-  ui::headless::HeadlessApplication app;
-  std::unique_ptr<planner::TForm1> form;
+  RecordingObserver observer;
+  std::string programDirectory = "C:\\tools\\";
 
   // The program directory exists, as it does for a running program: the settings file goes there.
-  PlannerFixture() { fs.AddFolder(system.programDirectory); }
+  PlannerFixture() { fs.AddFolder(programDirectory); }
 
-  planner::TForm1& Form() {
-    if (!form) form = std::make_unique<planner::TForm1>(app, fs, system);
-    return *form;
-  }
-
-  // Folders (relative to `root`) with the number of 1-byte files directly in each, in the
-  // order the search delivers them; a folder listed with -1 files is only made.
   void AddTree(const std::string& root, const std::vector<std::pair<std::string, int>>& folders) {
-    fs.AddFolder(root);
-    for (const auto& [folder, files] : folders) {
-      const std::string path = root + "\\" + folder;
-      if (files < 0) {
-        fs.AddFile(path, "x");
-        continue;
-      }
-      fs.AddFolder(path);
-      for (int i = 0; i < files; ++i) fs.AddFile(path + "\\f" + std::to_string(i), "x");
-    }
+    testing_support::AddTree(fs, root, folders);
   }
 
-  std::vector<std::string> ListLines() {
-    return static_cast<ui::headless::HeadlessForm&>(Form().form()).ListNamed("ListBox1").Lines();
+  planner::Plan Plan(const std::string& source, const std::string& index,
+                     const std::string& fileLimit, const std::string& sizeLimit) {
+    return planner::RunPlanner(fs, {source, index, fileLimit, sizeLimit, programDirectory},
+                               observer);
+  }
+
+  // The planning run and then ci.bat, as the window runs them.
+  planner::Plan PlanAndWrite(const std::string& source, const std::string& index,
+                             const std::string& fileLimit, const std::string& sizeLimit) {
+    planner::Plan plan = Plan(source, index, fileLimit, sizeLimit);
+    if (plan.stop == planner::Plan::Stop::kNone) planner::WriteIndexBatch(fs, plan);
+    return plan;
+  }
+
+  const std::vector<std::string>& ListLines() const { return observer.lines; }
+
+  // The plan list: every entry's folder, in order.
+  static std::vector<std::string> Folders(const planner::Plan& plan) {
+    std::vector<std::string> folders;
+    for (const planner::PlanEntry& entry : plan.entries) folders.push_back(entry.folder);
+    return folders;
   }
 };
 

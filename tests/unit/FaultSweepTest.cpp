@@ -15,6 +15,7 @@
 #include "platform/Error.h"
 #include "tests/support/MergerFixture.h"
 #include "tests/support/PlannerFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ using testing_support::MemoryFileSystem;
 using Op = MemoryFileSystem::Op;
 namespace t = common::texts;
 
-const Op kOps[] = {Op::kFindFirst, Op::kFindNext, Op::kMakeFolders, Op::kCreate, Op::kAppend,
-                   Op::kOpenRead,  Op::kRead,     Op::kWrite,       Op::kClose,  Op::kSize,
-                   Op::kExists,    Op::kRemove,   Op::kReplace};
+const Op kOps[] = {Op::kListFolder, Op::kNextEntry, Op::kMakeFolders, Op::kCreate, Op::kAppend,
+                   Op::kOpenRead,   Op::kRead,      Op::kWrite,       Op::kClose,  Op::kSize,
+                   Op::kExists,     Op::kRemove,    Op::kReplace};
 
 const std::string kIni = "C:\\tools\\namazu.ini";
 const std::string kOldScript = "rem the previous run's script\r\n";
@@ -68,21 +69,26 @@ std::string OldIni() {
   return ini;
 }
 
+// A click on the planner window's button, which plans, writes ci.bat and the record.
 struct PlannerRun {
-  testing_support::PlannerFixture f;
+  testing_support::ParcelorFixture f;
 
   PlannerRun() {
-    f.AddTree("D:\\src", {{"A", 3}, {"B", 1}, {"B\\B1", 3}, {"C", 1}, {"top.txt", -1}});
-    f.fs.AddFolder("C:\\tools");
+    testing_support::AddTree(f.fs, "D:\\src",
+                             {{"A", 3}, {"B", 1}, {"B\\B1", 3}, {"C", 1}, {"top.txt", -1}});
     f.fs.AddFile(kIni, OldIni());
     f.fs.AddFile("D:\\idx\\ci.bat", kOldScript);
-    planner::TForm1& form = f.Form();
-    form.esrcfolder.SetText("D:\\src");
-    form.edestfolder.SetText("D:\\idx");
-    form.elimitfilenum.SetText("2");
-    form.elimitfilesiz.SetText("100000000");
+    f.Type("sourceFolderEdit", "D:\\src");
+    f.Type("indexFolderEdit", "D:\\idx");
+    f.Type("fileLimitEdit", "2");
+    f.Type("sizeLimitEdit", "100000000");
   }
-  void Run() { f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000"); }
+  // The error report of a failed run; nothing when the run ended well.
+  std::optional<std::string> Run() {
+    f.Form().Click("runButton");
+    const auto& box = f.app.Boxes().back();
+    return box.error ? std::optional<std::string>(box.text) : std::nullopt;
+  }
 };
 
 TEST(FaultSweep, PlannerRunKeepsThePreviousFilesWhereItDoesNotReplaceThem) {
@@ -103,12 +109,7 @@ TEST(FaultSweep, PlannerRunKeepsThePreviousFilesWhereItDoesNotReplaceThem) {
       if (op == Op::kCreate && path == "D:\\idx\\ci.bat") scriptCreate = r.f.fs.Uses(op) + 1;
     };
     r.f.fs.FailNth(fault.op, fault.n, "Disk full");
-    std::optional<platform::Error> error;
-    try {
-      r.Run();
-    } catch (const platform::Error& e) {
-      error = e;
-    }
+    const std::optional<std::string> error = r.Run();
     const std::string script = r.f.fs.Content("D:\\idx\\ci.bat");
     const std::string ini = r.f.fs.Content(kIni);
     EXPECT_FALSE(r.f.fs.Exists(kIni + ".tmp"));
@@ -116,7 +117,7 @@ TEST(FaultSweep, PlannerRunKeepsThePreviousFilesWhereItDoesNotReplaceThem) {
     if (!error) {
       // Only a subfolder's search may fail without ending the run (it counts as empty), and the
       // making of the index folder, which exists already; the script and the record agree.
-      EXPECT_TRUE((fault.op == Op::kFindFirst && fault.n > 1) || fault.op == Op::kMakeFolders);
+      EXPECT_TRUE((fault.op == Op::kListFolder && fault.n > 1) || fault.op == Op::kMakeFolders);
       EXPECT_NE(script, kOldScript);
       std::size_t groups = 0;
       for (std::size_t at = 0; (at = script.find("mkdir ", at)) != std::string::npos; ++at)
@@ -124,8 +125,9 @@ TEST(FaultSweep, PlannerRunKeepsThePreviousFilesWhereItDoesNotReplaceThem) {
       EXPECT_EQ(common::ini::Read(ini, t::kSectionResult, t::kFolderCount), std::to_string(groups));
       continue;
     }
-    EXPECT_NE(error->message().find("Disk full"), std::string::npos) << error->what();
-    EXPECT_FALSE(error->path().empty());
+    // The platform's message and the path it concerns.
+    EXPECT_NE(error->find("Disk full"), std::string::npos) << *error;
+    EXPECT_NE(error->find(": ", error->find("Disk full")), std::string::npos) << *error;
     if (scriptCreate == 0 || (fault.op == Op::kCreate && fault.n == scriptCreate)) {
       EXPECT_EQ(script, kOldScript) << "ci.bat is replaced only once it is created";
     }
@@ -143,7 +145,7 @@ TEST(FaultSweep, PlannerRunKeepsThePreviousFilesWhereItDoesNotReplaceThem) {
       EXPECT_EQ(common::ini::Read(ini, t::kSectionResult, t::kFolderCount), "old") << ini;
     }
     if (scriptCreate != 0) {
-      EXPECT_FALSE(r.f.ListLines().empty()) << "the lines listed so far stay";
+      EXPECT_FALSE(r.f.ListLines("planList").empty()) << "the lines listed so far stay";
     }
   }
 }
@@ -156,13 +158,13 @@ TEST(FaultSweep, MergeWriterTouchesNothingButItsScript) {
     m.fs.AddFolder("C:\\idx\\by hand");
     m.fs.AddFile("C:\\idx\\cm.bat", kOldScript);
     m.fs.AddFile(kIni, OldIni());
-    m.Form().foldernum = 5;
-    m.Form().targetfolder = "D:\\docs\\";
+    m.record.groupCount = 5;
+    m.record.sourceFolder = "D:\\docs\\";
   };
   testing_support::MergerFixture clean;
   setUp(clean);
   const std::vector<Fault> faults =
-      FaultPoints([&](MemoryFileSystem&) { clean.Form().WriteMergeBatch("C:\\idx"); }, clean.fs);
+      FaultPoints([&](MemoryFileSystem&) { clean.Write("C:\\idx"); }, clean.fs);
   ASSERT_GE(faults.size(), 20u);
   RecordProperty("fault_points", static_cast<int>(faults.size()));
   for (const Fault& fault : faults) {
@@ -177,14 +179,14 @@ TEST(FaultSweep, MergeWriterTouchesNothingButItsScript) {
     m.fs.FailNth(fault.op, fault.n, "Disk full");
     bool failed = false;
     try {
-      m.Form().WriteMergeBatch("C:\\idx");
+      m.Write("C:\\idx");
     } catch (const platform::Error& e) {
       failed = true;
       EXPECT_NE(e.message().find("Disk full"), std::string::npos) << e.what();
       EXPECT_EQ(e.path().rfind("C:\\idx", 0), 0u) << e.what();
     }
     // A search of the index folder that cannot start only leaves the listing out.
-    EXPECT_EQ(failed, fault.op != Op::kFindFirst);
+    EXPECT_EQ(failed, fault.op != Op::kListFolder);
     if (failed && !scriptCreated) {
       EXPECT_EQ(m.fs.Content("C:\\idx\\cm.bat"), kOldScript);
     }

@@ -2,11 +2,13 @@
 
 #include "common/Texts.h"
 #include "tests/support/MergerFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
+using testing_support::AddGroups;
+using testing_support::FuselorFixture;
 using testing_support::MemoryFileSystem;
-using testing_support::MergerFixture;
 namespace t = common::texts;
 
 std::string S(std::string_view text) {
@@ -20,9 +22,9 @@ std::string RunRecord(const std::string& count, const std::string& target,
          "\r\n";
 }
 
-TEST(FuselorForm, IsLaidOutAsDesigned) {
-  MergerFixture f;
-  const ui::FormDesc& desc = f.Window().Desc();
+TEST(FuselorWindow, IsLaidOutAsDesigned) {
+  FuselorFixture f;
+  const ui::FormDesc& desc = f.Form().Desc();
   EXPECT_EQ(desc.caption, t::kFuselorCaption);
   EXPECT_EQ((std::vector<int>{desc.left, desc.top, desc.width, desc.height}),
             (std::vector<int>{323, 138, 868, 640}));
@@ -36,10 +38,10 @@ TEST(FuselorForm, IsLaidOutAsDesigned) {
     int tabOrder;
   };
   const Expected controls[] = {
-      {"ListBox1", ui::ControlKind::kListBox, 8, 48, 833, 545, "", 0},
-      {"Button1", ui::ControlKind::kButton, 16, 16, 75, 25, S(t::kCreateButton), 1},
-      {"edestfolder", ui::ControlKind::kEdit, 256, 16, 585, 20, "edestfolder", 2},
-      {"Label1", ui::ControlKind::kLabel, 104, 16, 141, 12, S(t::kIndexFolder), -1},
+      {"folderList", ui::ControlKind::kListBox, 8, 48, 833, 545, "", 0},
+      {"runButton", ui::ControlKind::kButton, 16, 16, 75, 25, S(t::kCreateButton), 1},
+      {"indexFolderEdit", ui::ControlKind::kEdit, 256, 16, 585, 20, "edestfolder", 2},
+      {"indexFolderLabel", ui::ControlKind::kLabel, 104, 16, 141, 12, S(t::kIndexFolder), -1},
   };
   ASSERT_EQ(desc.controls.size(), std::size(controls));
   for (std::size_t i = 0; i < desc.controls.size(); ++i) {
@@ -56,73 +58,72 @@ TEST(FuselorForm, IsLaidOutAsDesigned) {
   EXPECT_EQ(desc.controls[0].itemHeight, 12);
 }
 
-TEST(FuselorForm, CreationReadsTheRunRecord) {
-  MergerFixture f;
+TEST(FuselorWindow, CreationReadsTheRunRecord) {
+  FuselorFixture f;
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("0x1F", "D:\\docs\\", "C:\\idx\\"));
-  EXPECT_EQ(f.Form().foldernum, 31);
-  EXPECT_EQ(f.Form().targetfolder, "D:\\docs\\");
-  EXPECT_EQ(f.Form().edestfolder.Text(), "C:\\idx\\");
-  EXPECT_EQ(f.Form().programdirectory, "C:\\tools\\");
+  EXPECT_EQ(f.Get().record().groupCount, 31);
+  EXPECT_EQ(f.Get().record().sourceFolder, "D:\\docs\\");
+  EXPECT_EQ(f.Text("indexFolderEdit"), "C:\\idx\\");
 
   // Without a record: the defaults, and the design-time text is gone.
-  MergerFixture g;
-  EXPECT_EQ(g.Form().foldernum, 0);
-  EXPECT_EQ(g.Form().targetfolder, "");
-  EXPECT_EQ(g.Form().edestfolder.Text(), "");
+  FuselorFixture g;
+  EXPECT_EQ(g.Get().record().groupCount, 0);
+  EXPECT_EQ(g.Get().record().sourceFolder, "");
+  EXPECT_EQ(g.Text("indexFolderEdit"), "");
 
-  MergerFixture h;
+  FuselorFixture h;
   h.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("three", "D:\\docs\\", "C:\\idx\\"));
-  EXPECT_EQ(h.Form().foldernum, 0);
+  EXPECT_EQ(h.Get().record().groupCount, 0);
 }
 
-TEST(FuselorForm, TheButtonWritesIntoTheEditedFolderWithTheRecordedRun) {
-  MergerFixture f;
+TEST(FuselorWindow, TheButtonWritesIntoTheEditedFolderWithTheRecordedRun) {
+  FuselorFixture f;
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
-  f.AddGroups("E:\\other", 2);
-  f.Form().edestfolder.SetText("E:\\other");
-  f.Window().Click("Button1");
+  AddGroups(f.fs, "E:\\other", 2);
+  f.Type("indexFolderEdit", "E:\\other");
+  f.Form().Click("runButton");
   const std::string script = f.fs.Content("E:\\other\\cm.bat");
   EXPECT_NE(script.find("cmd /c nmzmerge E:\\other\\2_0001 E:\\other\\1_0001 E:\\other\\1_0002"),
             std::string::npos)
       << script;
   EXPECT_NE(script.find("-O E:\\other\\ D:\\docs\\ 1>"), std::string::npos) << script;
   EXPECT_TRUE(f.app.Boxes().empty());
-  EXPECT_FALSE(f.Window().Closed());
+  EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(FuselorForm, ActivationWithAnArgumentWritesTheScriptAndCloses) {
-  MergerFixture f;
+TEST(FuselorWindow, ActivationWithAnArgumentWritesTheScriptAndCloses) {
+  FuselorFixture f;
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\recorded\\"));
-  f.AddGroups("C:\\idx", 2);
+  AddGroups(f.fs, "C:\\idx", 2);
   f.system.arguments = {"C:\\idx", "ignored"};
-  EXPECT_EQ(f.app.Run(f.Form().form()), 0);
-  EXPECT_EQ(f.Form().edestfolder.Text(), "C:\\idx");
+  EXPECT_EQ(f.app.Run(f.Form()), 0);
+  EXPECT_EQ(f.Text("indexFolderEdit"), "C:\\idx");
   EXPECT_GE(f.app.Pumped(), 1);
   EXPECT_TRUE(f.fs.Exists("C:\\idx\\cm.bat"));
   EXPECT_FALSE(f.fs.Exists("C:\\recorded\\cm.bat"));
-  EXPECT_TRUE(f.Window().Closed());
+  EXPECT_TRUE(f.Form().Closed());
   EXPECT_TRUE(f.app.Boxes().empty());
 }
 
-TEST(FuselorForm, ActivationWithoutArgumentsWaitsForTheUser) {
-  MergerFixture f;
+TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
+  FuselorFixture f;
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
-  f.AddGroups("C:\\idx", 2);
-  EXPECT_EQ(f.app.Run(f.Form().form()), 0);
+  AddGroups(f.fs, "C:\\idx", 2);
+  EXPECT_EQ(f.app.Run(f.Form()), 0);
   EXPECT_FALSE(f.fs.Exists("C:\\idx\\cm.bat"));
-  EXPECT_FALSE(f.Window().Closed());
+  EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(FuselorForm, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
-  MergerFixture f;
+TEST(FuselorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
+  FuselorFixture f;
   f.system.arguments = {"C:\\missing"};
-  EXPECT_EQ(f.app.Run(f.Form().form()), 1);
+  EXPECT_EQ(f.app.Run(f.Form()), 1);
   ASSERT_EQ(f.app.Boxes().size(), 1u);
   EXPECT_TRUE(f.app.Boxes()[0].error);
   EXPECT_NE(f.app.Boxes()[0].text.find("C:\\missing\\cm.bat"), std::string::npos);
-  EXPECT_FALSE(f.Window().Closed());
+  EXPECT_FALSE(f.Form().Closed());
   // The error box is dismissed and the window becomes active again.
-  f.Window().Activate();
+  f.Form().Activate();
   EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 1);
   EXPECT_EQ(f.app.Boxes().size(), 1u);
 }

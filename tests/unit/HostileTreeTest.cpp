@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "common/ScriptText.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "tests/support/PlannerFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
 using testing_support::MemoryFileSystem;
+using testing_support::ParcelorFixture;
 using testing_support::PlannerFixture;
 using Op = MemoryFileSystem::Op;
 using Lines = std::vector<std::string>;
@@ -29,7 +30,7 @@ Lines ScriptLines(const std::string& script) {
   return lines;
 }
 
-// The folder each group of ci.bat indexes, taken back out of its mknmz line.
+// The mknmz line of each group of ci.bat.
 Lines IndexedFolders(const std::string& script) {
   Lines folders;
   const Lines lines = ScriptLines(script);
@@ -38,45 +39,49 @@ Lines IndexedFolders(const std::string& script) {
   return folders;
 }
 
-std::string MknmzLine(int group, const std::string& folder) {
+// The mknmz line of group `group` with `argument`, the folder as the script must carry it.
+std::string MknmzLine(int group, const std::string& argument) {
   char g[32];
   std::snprintf(g, sizeof g, "D:\\idx\\1_%4.4d", group);
-  return "cmd /c mknmz -U -O " + std::string(g) + " " + common::ScriptArgument(folder) + " 1>" + g +
-         ".log 2>" + g + ".err";
+  return "cmd /c mknmz -U -O " + std::string(g) + " " + argument + " 1>" + g + ".log 2>" + g +
+         ".err";
 }
 
 TEST(HostileTree, AwkwardNamesEachBecomeTheirOwnGroup) {
-  // Every folder exceeds the limit of 2 files, so each is marked and indexed on its own.
-  const Lines names = {"a b",
-                       "R&D",
-                       "(x)",
-                       "x^y",
-                       "100%",
-                       "%~dp0",
-                       "bang!",
-                       "a;b",
-                       "a,b",
-                       "a=b",
-                       kHyou,
-                       kSo + "ft",
-                       "Ab",
-                       "AB",
-                       "ab",
-                       "a b ",
-                       "x & echo INJECTED",
-                       "[1]",
-                       "a'b",
-                       "~x"};
+  // Every folder exceeds the limit of 2 files, so each is marked and indexed on its own. Each
+  // row: the name, and the folder as the script line must carry it.
+  const std::pair<std::string, std::string> names[] = {
+      {"a b", R"("D:\src\a b\\")"},
+      {"R&D", R"("D:\src\R&D\\")"},
+      {"(x)", R"("D:\src\(x)\\")"},
+      {"x^y", R"("D:\src\x^y\\")"},
+      {"100%", R"(D:\src\100%%\)"},
+      {"%~dp0", R"("D:\src\%%~dp0\\")"},
+      {"bang!", R"("D:\src\bang!\\")"},
+      {"a;b", R"("D:\src\a;b\\")"},
+      {"a,b", R"("D:\src\a,b\\")"},
+      {"a=b", R"("D:\src\a=b\\")"},
+      {kHyou, "D:\\src\\" + kHyou + "\\"},
+      {kSo + "ft", "D:\\src\\" + kSo + "ft\\"},
+      {"Ab", R"(D:\src\Ab\)"},
+      {"AB", R"(D:\src\AB\)"},
+      {"ab", R"(D:\src\ab\)"},
+      {"a b ", R"("D:\src\a b \\")"},
+      {"x & echo INJECTED", R"("D:\src\x & echo INJECTED\\")"},
+      {"[1]", R"("D:\src\[1]\\")"},
+      {"a'b", R"("D:\src\a'b\\")"},
+      {"~x", R"("D:\src\~x\\")"},
+  };
   PlannerFixture f;
   std::vector<std::pair<std::string, int>> tree;
-  for (const std::string& name : names) tree.push_back({name, 3});
+  for (const auto& [name, argument] : names) tree.push_back({name, 3});
   f.AddTree("D:\\src", tree);
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
   Lines expected;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    expected.push_back(MknmzLine(static_cast<int>(i + 1), "D:\\src\\" + names[i] + "\\"));
+  int group = 0;
+  for (const auto& [name, argument] : names) expected.push_back(MknmzLine(++group, argument));
   EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")), expected);
-  EXPECT_EQ(f.Form().totalfilenum, static_cast<int>(3 * names.size()));
+  EXPECT_EQ(plan.totalFiles, static_cast<int>(3 * std::size(names)));
 }
 
 TEST(HostileTree, ANameEndingInA5CSecondByteGetsItsOwnBackslash) {
@@ -84,10 +89,10 @@ TEST(HostileTree, ANameEndingInA5CSecondByteGetsItsOwnBackslash) {
   // would lose its backslash and the parent would no longer be found in it.
   PlannerFixture f;
   f.AddTree("D:\\src", {{kHyou + "\\" + kHyou, 3}, {kHyou + "\\x", 1}, {"y", 1}});
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
   const std::string parent = "D:\\src\\" + kHyou + "\\";
   const std::string child = parent + kHyou + "\\";
-  EXPECT_EQ(f.Form().walk.planlist, (Lines{child, parent + "x\\", parent, "D:\\src\\y\\"}));
+  EXPECT_EQ(PlannerFixture::Folders(plan), (Lines{child, parent + "x\\", parent, "D:\\src\\y\\"}));
   // The child and its sibling are groups; the parent is covered by the entry before it.
   EXPECT_EQ(
       IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
@@ -98,8 +103,8 @@ TEST(HostileTree, NamesThatDifferOnlyInCaseAreNotCoveredByEachOther) {
   // On a disk that tells case apart, "A" holds "a": neither entry may swallow the other.
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A\\a", 3}, {"A\\b", 1}, {"a", 3}});
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-  EXPECT_EQ(f.Form().walk.planlist,
+  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  EXPECT_EQ(PlannerFixture::Folders(plan),
             (Lines{"D:\\src\\A\\a\\", "D:\\src\\A\\b\\", "D:\\src\\A\\", "D:\\src\\a\\"}));
   EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
             (Lines{MknmzLine(1, "D:\\src\\A\\a\\"), MknmzLine(2, "D:\\src\\A\\b\\"),
@@ -114,7 +119,7 @@ TEST(HostileTree, NamesNoScriptLineCanCarryStopTheRun) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{name, 3}});
     f.fs.AddFile("D:\\idx\\ci.bat", "rem old\r\n");
-    EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000"), platform::Error);
+    EXPECT_THROW(f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000"), platform::Error);
     EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("INJECTED"), std::string::npos);
     EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("PATH"), std::string::npos);
   }
@@ -133,28 +138,28 @@ TEST(HostileTree, FoldersRemovedDuringTheWalkCountAsWhatWasSeen) {
   const Case cases[] = {
       // B was listed, so it is an entry: empty now, a later sibling of the marked A.
       {"a folder removed before its search starts",
-       Op::kFindFirst,
+       Op::kListFolder,
        "D:\\src\\B\\",
        1,
        "D:\\src\\B",
        {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\C\\"},
        6},
       {"a folder removed while its entries are read",
-       Op::kFindNext,
+       Op::kNextEntry,
        "D:\\src\\B",
        3,
        "D:\\src\\B",
        {"D:\\src\\A\\", "D:\\src\\B\\", "D:\\src\\C\\"},
        6},
       {"a later sibling removed before it is reached",
-       Op::kFindFirst,
+       Op::kListFolder,
        "D:\\src\\A\\",
        1,
        "D:\\src\\C",
        {"D:\\src\\A\\", "D:\\src\\B\\"},
        6},
       {"the source folder removed mid-walk",
-       Op::kFindFirst,
+       Op::kListFolder,
        "D:\\src\\B\\",
        1,
        "D:\\src",
@@ -165,14 +170,13 @@ TEST(HostileTree, FoldersRemovedDuringTheWalkCountAsWhatWasSeen) {
     SCOPED_TRACE(c.title);
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {"B", 3}, {"C", 3}});
-    f.Form();
     int seen = 0;
     f.fs.onUse = [&](Op op, const std::string& path) {
       if (op == c.when && path == c.at && ++seen == c.after) f.fs.RemoveTree(c.remove);
     };
-    f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-    EXPECT_EQ(f.Form().walk.planlist, c.plan);
-    EXPECT_EQ(f.Form().totalfilenum, c.total);
+    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    EXPECT_EQ(PlannerFixture::Folders(plan), c.plan);
+    EXPECT_EQ(plan.totalFiles, c.total);
     Lines expected;
     for (std::size_t i = 0; i < c.plan.size(); ++i)
       expected.push_back(MknmzLine(static_cast<int>(i + 1), c.plan[i]));
@@ -180,20 +184,17 @@ TEST(HostileTree, FoldersRemovedDuringTheWalkCountAsWhatWasSeen) {
   }
 }
 
-TEST(HostileTree, AnIndexFolderRemovedDuringTheWalkFailsAtCiBat) {
-  PlannerFixture f;
-  f.AddTree("D:\\src", {{"A", 3}});
+TEST(HostileTree, AnIndexFolderRemovedDuringTheWalkFailsAtCiBatWithoutARecord) {
+  ParcelorFixture f;
+  for (int i = 0; i < 3; ++i) f.fs.AddFile("D:\\src\\A\\f" + std::to_string(i), "x");
   f.fs.AddFile("C:\\tools\\namazu.ini", "[x]\r\ny=1\r\n");
-  f.Form();
+  f.system.arguments = {"D:\\src", "D:\\idx", "2", "100000000"};
   f.fs.onUse = [&](Op op, const std::string& path) {
-    if (op == Op::kFindFirst && path == "D:\\src\\A\\") f.fs.RemoveTree("D:\\idx");
+    if (op == Op::kListFolder && path == "D:\\src\\A\\") f.fs.RemoveTree("D:\\idx");
   };
-  try {
-    f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-    ADD_FAILURE() << "no error";
-  } catch (const platform::Error& e) {
-    EXPECT_EQ(e.path(), "D:\\idx\\ci.bat");
-  }
+  EXPECT_EQ(f.app.Run(f.Form()), 1);
+  ASSERT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_NE(f.app.Boxes()[0].text.find("D:\\idx\\ci.bat"), std::string::npos);
   EXPECT_EQ(f.fs.Content("C:\\tools\\namazu.ini"), "[x]\r\ny=1\r\n") << "no record of a failed run";
 }
 
@@ -209,9 +210,9 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
   {
     PlannerFixture f;
     f.AddTree("D:\\src", {{Nested(49), 1}});
-    f.Form().RunPlanner("D:\\src", "D:\\idx", "0", "100000000");
+    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
     // Every folder on the chain exceeds; only the deepest one is a group.
-    ASSERT_EQ(f.Form().walk.plancount(), 48);
+    ASSERT_EQ(plan.entries.size(), 48u);
     EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
               Lines{MknmzLine(1, "D:\\src\\" + Nested(49) + "\\")});
   }
@@ -219,7 +220,7 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     for (int i = 0; i < 5000; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
-    f.Form().RunPlanner("D:\\src", "D:\\idx", "0", "100000000");
+    f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
     const Lines folders = IndexedFolders(f.fs.Content("D:\\idx\\ci.bat"));
     ASSERT_EQ(folders.size(), 5000u);
     EXPECT_EQ(folders.back(), MknmzLine(5000, "D:\\src\\14999\\"));
@@ -228,38 +229,37 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
   const std::string oldIni = "[x]\r\ny=1\r\n";
   struct Past {
     const char* title;
-    std::function<void(PlannerFixture&)> build;
+    std::function<void(MemoryFileSystem&)> build;
     const char* limitFiles;
   };
   const Past past[] = {
-      {"level 50",
-       [](PlannerFixture& f) {
-         f.AddTree("D:\\src", {{Nested(50), 1}});
-       },
+      {"level 50", [](MemoryFileSystem& fs) { fs.AddFile("D:\\src\\" + Nested(50) + "\\f0", "x"); },
        "1"},
       {"plan entry 5001",
-       [](PlannerFixture& f) {
-         for (int i = 0; i < 5001; ++i)
-           f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
+       [](MemoryFileSystem& fs) {
+         for (int i = 0; i < 5001; ++i) fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
        },
        "0"},
       // 79999 entries, the last one marked: its flush scan examines entry number 80000.
       {"entry 80000 examined",
-       [](PlannerFixture& f) {
-         for (int i = 0; i < 79997; ++i)
-           f.fs.AddFolder("D:\\src\\P\\" + std::to_string(100000 + i));
-         f.AddTree("D:\\src", {{"P\\f1", -1}, {"P\\f2", -1}, {"z", 2}});
+       [](MemoryFileSystem& fs) {
+         for (int i = 0; i < 79997; ++i) fs.AddFolder("D:\\src\\P\\" + std::to_string(100000 + i));
+         fs.AddFile("D:\\src\\P\\f1", "x");
+         fs.AddFile("D:\\src\\P\\f2", "x");
+         fs.AddFile("D:\\src\\z\\f0", "x");
+         fs.AddFile("D:\\src\\z\\f1", "x");
        },
        "1"},
   };
   for (const Past& p : past) {
     SCOPED_TRACE(p.title);
-    PlannerFixture f;
+    ParcelorFixture f;
     f.fs.AddFolder("D:\\src");
-    p.build(f);
+    p.build(f.fs);
     f.fs.AddFile("D:\\idx\\ci.bat", oldScript);
     f.fs.AddFile("C:\\tools\\namazu.ini", oldIni);
-    EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", p.limitFiles, "100000000"), ui::Halt);
+    f.system.arguments = {"D:\\src", "D:\\idx", p.limitFiles, "100000000"};
+    EXPECT_EQ(f.app.Run(f.Form()), 1);
     ASSERT_FALSE(f.app.Boxes().empty());
     EXPECT_EQ(f.app.Boxes().back().text, common::texts::kBufferOverflow);
     EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), oldScript);

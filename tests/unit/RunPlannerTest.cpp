@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "planner/ClassifyEntries.h"
 #include "platform/Error.h"
 #include "tests/support/PlannerFixture.h"
 
@@ -7,7 +8,9 @@ namespace {
 
 using testing_support::MemoryFileSystem;
 using testing_support::PlannerFixture;
+using testing_support::RecordingObserver;
 using Lines = std::vector<std::string>;
+using Kind = planner::PlanEntry::Kind;
 
 std::string Script(const Lines& lines) {
   std::string text;
@@ -15,25 +18,27 @@ std::string Script(const Lines& lines) {
   return text;
 }
 
-// Runs the batch writer alone over a given plan list.
-struct BatchFixture : PlannerFixture {
-  std::string Write(const Lines& plan) {
-    Form().destfolder = "D:\\idx\\";
-    Form().walk.planlist = plan;
+// Classifies a given plan list and writes ci.bat for it into D:\idx\ from C:\tools\.
+struct BatchFixture {
+  MemoryFileSystem fs;
+  RecordingObserver observer;
+  planner::Plan plan;
+
+  std::string Write(const Lines& planlist) {
+    plan.indexFolder = "D:\\idx\\";
+    plan.programDirectory = "C:\\tools\\";
+    planner::ClassifyEntries(planlist, plan, observer);
     fs.AddFolder("D:\\idx");
-    auto script = fs.Create("D:\\idx\\ci.bat");
-    groups = Form().WriteIndexBatch(*script);
-    script->Close();
+    planner::WriteIndexBatch(fs, plan);
     return fs.Content("D:\\idx\\ci.bat");
   }
-  int groups = 0;
 };
 
-TEST(BatchWriter, WritesTheWorkedExample) {
+TEST(IndexBatch, SixEntriesGiveThreeGroupsOfThreeLines) {
   BatchFixture f;
   const std::string script = f.Write({"C:\\docs\\a\\x\\", "C:\\docs\\a\\y\\", "C:\\docs\\a\\",
                                       "C:\\docs\\b\\", "C:\\docs\\b\\q\\", "C:\\docs\\b\\"});
-  EXPECT_EQ(f.ListLines(),
+  EXPECT_EQ(f.observer.lines,
             (Lines{"1:C:\\docs\\a\\x\\", "2:C:\\docs\\a\\y\\", "3:C:\\docs\\a\\*******",
                    "4:C:\\docs\\b\\======", "5:C:\\docs\\b\\q\\", "6:C:\\docs\\b\\*******"}));
   EXPECT_EQ(script, Script({
@@ -50,10 +55,14 @@ TEST(BatchWriter, WritesTheWorkedExample) {
                         "2>D:\\idx\\1_0003.err",
                         "C:\\tools\\verdictor D:\\idx\\1_0003.log D:\\idx\\1_0003.err all.log",
                     }));
-  EXPECT_EQ(f.groups, 3);
+  EXPECT_EQ(f.plan.groupCount, 3);
+  const Kind kinds[] = {Kind::kGroup,         Kind::kGroup, Kind::kCoveredByPrevious,
+                        Kind::kCoveredByNext, Kind::kGroup, Kind::kCoveredByPrevious};
+  ASSERT_EQ(f.plan.entries.size(), std::size(kinds));
+  for (std::size_t i = 0; i < std::size(kinds); ++i) EXPECT_EQ(f.plan.entries[i].kind, kinds[i]);
 }
 
-TEST(BatchWriter, ClassifiesByNeighbours) {
+TEST(IndexBatch, ClassifiesByNeighbours) {
   struct Case {
     const char* title;
     Lines plan;
@@ -79,13 +88,13 @@ TEST(BatchWriter, ClassifiesByNeighbours) {
   for (const Case& c : cases) {
     BatchFixture f;
     const std::string script = f.Write(c.plan);
-    EXPECT_EQ(f.ListLines(), c.list) << c.title;
-    EXPECT_EQ(f.groups, c.groups) << c.title;
+    EXPECT_EQ(f.observer.lines, c.list) << c.title;
+    EXPECT_EQ(f.plan.groupCount, c.groups) << c.title;
     EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 3 * c.groups) << c.title;
   }
 }
 
-TEST(BatchWriter, GroupNumbersKeepAllTheirDigits) {
+TEST(IndexBatch, GroupNumbersKeepAllTheirDigits) {
   BatchFixture f;
   Lines plan;
   for (int i = 0; i < 10000; ++i) plan.push_back("C:\\s\\" + std::to_string(100000 + i) + "\\");
@@ -97,14 +106,18 @@ TEST(BatchWriter, GroupNumbersKeepAllTheirDigits) {
 TEST(RunPlanner, PlansATreeAndWritesTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}, {"B", 1}, {"C", 3}, {"top.txt", -1}});
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
   EXPECT_EQ(f.ListLines(), (Lines{"D:\\src\\A\\:3:1:3**********3:3",
                                   "D:\\src\\B\\====", "D:\\src\\C\\:3:1:7**********3:3", "8",
                                   "1:D:\\src\\A\\", "2:D:\\src\\B\\", "3:D:\\src\\C\\"}));
+  EXPECT_EQ(f.observer.clears, 1);
   const std::string script = f.fs.Content("D:\\idx\\ci.bat");
   EXPECT_EQ(std::count(script.begin(), script.end(), '\n'), 9);
   EXPECT_EQ(script.substr(0, 23), "mkdir D:\\idx\\1_0001\r\ncm");
-  EXPECT_EQ(f.Form().destfolder, "D:\\idx\\");
+  EXPECT_EQ(plan.sourceFolder, "D:\\src\\");
+  EXPECT_EQ(plan.indexFolder, "D:\\idx\\");
+  EXPECT_EQ(plan.totalFiles, 8);
+  EXPECT_EQ(plan.groupCount, 3);
 }
 
 TEST(RunPlanner, IndexFolderWithOrWithoutBackslashGivesTheSameScript) {
@@ -113,7 +126,7 @@ TEST(RunPlanner, IndexFolderWithOrWithoutBackslashGivesTheSameScript) {
   for (int i = 0; i < 2; ++i) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}});
-    f.Form().RunPlanner("D:\\src\\", texts[i], "2", "100");
+    f.PlanAndWrite("D:\\src\\", texts[i], "2", "100");
     scripts[i] = f.fs.Content("D:\\idx\\ci.bat");
   }
   EXPECT_FALSE(scripts[0].empty());
@@ -130,76 +143,65 @@ TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacks) {
   for (const auto& [num, siz, expectedNum, expectedSiz] : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
-    f.Form().RunPlanner("D:\\src", "D:\\idx", num, siz);
-    EXPECT_EQ(f.Form().limitfilenum, expectedNum) << num;
-    EXPECT_EQ(f.Form().limitfilesiz, expectedSiz) << siz;
+    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", num, siz);
+    EXPECT_EQ(plan.fileLimit, expectedNum) << num;
+    EXPECT_EQ(plan.sizeLimit, expectedSiz) << siz;
   }
 }
 
 TEST(RunPlanner, AnEmptyPlanGivesAnEmptyScriptAndTheTotalLine) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 2}, {"top.txt", -1}});
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "1000", "100000000");
+  f.PlanAndWrite("D:\\src", "D:\\idx", "1000", "100000000");
   EXPECT_EQ(f.ListLines(), Lines{"3"});
   EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat"));
   EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), "");
 }
 
-TEST(RunPlanner, RefusesMissingFoldersBeforeWritingAnything) {
+TEST(RunPlanner, RefusesMissingFoldersBeforeWritingOrListingAnything) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "D:\\idx"}, {"D:\\src", ""}, {"D:\\missing", "D:\\idx"}};
   for (const auto& [src, dest] : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
-    EXPECT_THROW(f.Form().RunPlanner(src, dest, "1", "1"), platform::Error) << src << "|" << dest;
+    EXPECT_THROW(f.Plan(src, dest, "1", "1"), platform::Error) << src << "|" << dest;
     EXPECT_FALSE(f.fs.Exists("D:\\idx")) << src << "|" << dest;
+    EXPECT_EQ(f.observer.clears, 0) << src << "|" << dest;
   }
 }
 
-TEST(RunPlanner, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
+TEST(RunPlanner, EachScriptFileOperationFailingEndsTheWriteWithThePlatformError) {
   using Op = MemoryFileSystem::Op;
-  // The script's close is the last close of a run: the settings file is written before it.
-  int scriptClose = 0;
-  {
-    PlannerFixture clean;
-    clean.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
-    clean.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-    scriptClose = clean.fs.Uses(Op::kClose);
-  }
   const std::pair<Op, int> cases[] = {
-      {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, scriptClose}};
+      {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, 1}};
   for (const auto& [op, n] : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
-    f.Form();
+    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", "2", "100000000");
     f.fs.FailNth(op, n, "Disk full");
     try {
-      f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
+      planner::WriteIndexBatch(f.fs, plan);
       ADD_FAILURE() << "no error for operation " << static_cast<int>(op) << " #" << n;
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.message(), "Disk full");
       EXPECT_EQ(e.path(), "D:\\idx\\ci.bat");
     }
-    // The lines listed so far stay.
-    EXPECT_FALSE(f.ListLines().empty());
   }
 }
 
-TEST(RunPlanner, AFolderNameThatAScriptCannotCarryStopsTheRunBeforeCiBat) {
+TEST(RunPlanner, AFolderNameThatAScriptCannotCarryStopsTheRunBeforeItsEntriesAreListed) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"a%PATH%b", 3}});
-  f.fs.AddFolder("D:\\idx");
-  f.fs.AddFile("D:\\idx\\ci.bat", "previous");
-  EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100"), platform::Error);
-  EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), "previous");
+  EXPECT_THROW(f.Plan("D:\\src", "D:\\idx", "2", "100"), platform::Error);
+  EXPECT_EQ(f.ListLines(), (Lines{"D:\\src\\a%PATH%b\\:3:1:3**********3:3", "3"}));
 }
 
 TEST(RunPlanner, AnIndexFolderThatCannotBeMadeFailsAtTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}});
-  f.Form();
   f.fs.FailNth(MemoryFileSystem::Op::kMakeFolders, 1);
-  EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100"), platform::Error);
+  const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", "2", "100");
+  EXPECT_THROW(planner::WriteIndexBatch(f.fs, plan), platform::Error);
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include "common/RunRecord.h"
 #include "common/Settings.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
-#include "tests/support/PlannerFixture.h"
+#include "tests/support/WindowFixture.h"
 
 namespace {
 
 using testing_support::MemoryFileSystem;
-using testing_support::PlannerFixture;
+using testing_support::ParcelorFixture;
 namespace t = common::texts;
 
 const std::string kIni = "C:\\tools\\namazu.ini";
@@ -26,32 +27,39 @@ std::string TenLines() {
          S(t::kTargetSourceFolder) + "=C:\\docs\\\r\n" + S(t::kIndexFolder) + "=D:\\idx\\\r\n";
 }
 
-void TypeTexts(planner::TForm1& form, const std::string& src, const std::string& dest,
+void TypeTexts(ParcelorFixture& f, const std::string& src, const std::string& dest,
                const std::string& num, const std::string& siz) {
-  form.esrcfolder.SetText(src);
-  form.edestfolder.SetText(dest);
-  form.elimitfilenum.SetText(num);
-  form.elimitfilesiz.SetText(siz);
+  f.Type("sourceFolderEdit", src);
+  f.Type("indexFolderEdit", dest);
+  f.Type("fileLimitEdit", num);
+  f.Type("sizeLimitEdit", siz);
+}
+
+std::vector<std::string> ShownTexts(ParcelorFixture& f) {
+  return {f.Text("sourceFolderEdit"), f.Text("indexFolderEdit"), f.Text("fileLimitEdit"),
+          f.Text("sizeLimitEdit")};
 }
 
 TEST(Settings, ARunRecordIntoANewFileIsTheTenLines) {
-  PlannerFixture f;
-  TypeTexts(f.Form(), "C:\\docs", "D:\\idx", "1000", "100000000");
-  f.Form().destfolder = "D:\\idx\\";
-  f.Form().WriteRunRecord(3, "C:\\docs\\");
-  EXPECT_EQ(f.fs.Content(kIni), TenLines());
-  EXPECT_FALSE(f.fs.Exists(kIni + ".tmp"));
+  MemoryFileSystem fs;
+  fs.AddFolder("C:\\tools");
+  common::WriteRunRecord(fs, "C:\\tools\\", {"C:\\docs", "D:\\idx", "1000", "100000000"},
+                         {3, "C:\\docs\\", "D:\\idx\\"});
+  EXPECT_EQ(fs.Content(kIni), TenLines());
+  EXPECT_FALSE(fs.Exists(kIni + ".tmp"));
 }
 
 TEST(Settings, ASecondRunReplacesTheSevenValuesAndKeepsTheRest) {
-  PlannerFixture f;
-  f.AddTree("E:\\new", {{"A", 3}});
+  ParcelorFixture f;
+  f.fs.AddFolder("E:\\new\\A");
+  for (int i = 0; i < 3; ++i) f.fs.AddFile("E:\\new\\A\\f" + std::to_string(i), "x");
   const std::string other = "; kept\r\n[other]\r\nx=1\r\n";
   const std::string firstRun = TenLines();
   f.fs.AddFile(kIni, other + firstRun + "[" + S(t::kSectionResult) + "]\r\nlater=2\r\n");
-  TypeTexts(f.Form(), "E:\\new", "F:\\out\\", "many", " 2");
-  f.Form().RunPlanner(f.Form().esrcfolder.Text(), f.Form().edestfolder.Text(),
-                      f.Form().elimitfilenum.Text(), f.Form().elimitfilesiz.Text());
+  TypeTexts(f, "E:\\new", "F:\\out\\", "many", " 2");
+  f.Form().Click("runButton");
+  ASSERT_FALSE(f.app.Boxes().empty());
+  ASSERT_FALSE(f.app.Boxes().back().error) << f.app.Boxes().back().text;
   // Texts as typed, the limits not being numbers included; the record normalised.
   EXPECT_EQ(f.fs.Content(kIni),
             other + "[" + S(t::kSectionFileNames) + "]\r\n" + S(t::kTargetSourceFolder) +
@@ -63,11 +71,8 @@ TEST(Settings, ASecondRunReplacesTheSevenValuesAndKeepsTheRest) {
                 "]\r\nlater=2\r\n");
 
   // The next start shows the texts exactly as typed.
-  f.form.reset();
-  EXPECT_EQ(f.Form().esrcfolder.Text(), "E:\\new");
-  EXPECT_EQ(f.Form().edestfolder.Text(), "F:\\out\\");
-  EXPECT_EQ(f.Form().elimitfilenum.Text(), "many");
-  EXPECT_EQ(f.Form().elimitfilesiz.Text(), " 2");
+  f.Restart();
+  EXPECT_EQ(ShownTexts(f), (std::vector<std::string>{"E:\\new", "F:\\out\\", "many", " 2"}));
 }
 
 TEST(Settings, ReadsGiveTheirDefaultsForWhatIsMissing) {
@@ -87,11 +92,8 @@ TEST(Settings, ReadsGiveTheirDefaultsForWhatIsMissing) {
   }
 
   // A first start of the planner window.
-  PlannerFixture f;
-  EXPECT_EQ(f.Form().esrcfolder.Text(), "");
-  EXPECT_EQ(f.Form().edestfolder.Text(), "");
-  EXPECT_EQ(f.Form().elimitfilenum.Text(), "1000");
-  EXPECT_EQ(f.Form().elimitfilesiz.Text(), "100000000");
+  ParcelorFixture f;
+  EXPECT_EQ(ShownTexts(f), (std::vector<std::string>{"", "", "1000", "100000000"}));
 }
 
 TEST(Settings, IntegersReadByTheIntegerRule) {
@@ -136,26 +138,25 @@ TEST(Settings, AValueWithALineBreakIsRefused) {
 }
 
 TEST(Settings, WhenTheRecordFailsTheRunEndsWithCiBatWholeAndTheEarlierValuesKept) {
-  PlannerFixture f;
-  f.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
-  f.Form();
+  ParcelorFixture f;
+  for (const char* folder : {"D:\\src\\A\\", "D:\\src\\B\\"})
+    for (int i = 0; i < 3; ++i) f.fs.AddFile(folder + std::string("f") + std::to_string(i), "x");
+  TypeTexts(f, "D:\\src", "D:\\idx", "2", "100000000");
   // The third write of the settings file fails at its replace.
   f.fs.FailNth(MemoryFileSystem::Op::kReplace, 3, "Disk full");
-  try {
-    f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "100000000");
-    ADD_FAILURE() << "no error";
-  } catch (const platform::Error& e) {
-    EXPECT_EQ(e.path(), kIni);
-  }
+  f.Form().Click("runButton");
+  ASSERT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_TRUE(f.app.Boxes()[0].error);
+  EXPECT_NE(f.app.Boxes()[0].text.find(kIni), std::string::npos) << f.app.Boxes()[0].text;
   EXPECT_EQ(f.fs.Content(kIni), "[" + S(t::kSectionFileNames) + "]\r\n" +
-                                    S(t::kTargetSourceFolder) + "=\r\n" + S(t::kIndexFolder) +
-                                    "=\r\n");
-  // Both groups' three lines, and the script was closed after the failure.
+                                    S(t::kTargetSourceFolder) + "=D:\\src\r\n" +
+                                    S(t::kIndexFolder) + "=D:\\idx\r\n");
+  // Both groups' three lines: the script is whole and closed before the record is written.
   const std::string script = f.fs.Content("D:\\idx\\ci.bat");
   EXPECT_NE(script.find("1_0002 D:\\src\\B\\"), std::string::npos) << script;
-  // Closes: the first settings write (no file to read yet), two that read and write, then the
-  // script's own close.
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kClose), 1 + 2 + 2 + 1);
+  // Closes: the script's, then the first settings write (no file to read yet), and two writes
+  // that read and write.
+  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kClose), 1 + 1 + 2 + 2);
 }
 
 }  // namespace

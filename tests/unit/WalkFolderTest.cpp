@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
+#include "planner/WalkFolder.h"
 #include "tests/support/PlannerFixture.h"
 
 namespace {
 
+using testing_support::MemoryFileSystem;
 using testing_support::PlannerFixture;
+using testing_support::RecordingObserver;
 using Tree = std::vector<std::pair<std::string, int>>;
 using Lines = std::vector<std::string>;
 
@@ -16,17 +19,20 @@ struct WalkCase {
   Lines plan;
 };
 
-// Runs a plan over D:\src with the limits 3000 files and 50000000 bytes; returns the lines
-// that the walk listed (those before the total line).
-Lines WalkLines(PlannerFixture& f) {
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "3000", "50000000");
-  Lines lines = f.ListLines();
-  const std::string total = std::to_string(f.Form().totalfilenum);
-  auto it = std::find(lines.begin(), lines.end(), total);
-  return Lines(lines.begin(), it);
-}
+// Walks D:\src\ with the limits 3000 files and 50000000 bytes; keeps what the walk listed.
+struct Walk {
+  RecordingObserver observer;
+  planner::FolderWalk walk;
+  Walk(MemoryFileSystem& fs, std::int32_t fileLimit = 3000, std::int32_t sizeLimit = 50000000)
+      : walk(fs, fileLimit, sizeLimit, observer) {
+    std::int32_t files = 0;
+    std::int64_t bytes = 0;
+    walk.WalkFolder("D:\\src\\", files, bytes);
+  }
+  const Lines& planlist() const { return walk.state().planlist; }
+};
 
-TEST(WalkFolder, CutsTheTreesOfTheWorkedTable) {
+TEST(WalkFolder, FlushesMarksAndTakesSiblingsAsTheyCome) {
   const WalkCase cases[] = {
       {"flush, mark and a later sibling",
        {{"A", 100},
@@ -71,8 +77,9 @@ TEST(WalkFolder, CutsTheTreesOfTheWorkedTable) {
   for (const WalkCase& c : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", c.tree);
-    EXPECT_EQ(WalkLines(f), c.walkLines) << c.title;
-    EXPECT_EQ(f.Form().walk.planlist, c.plan) << c.title;
+    Walk w(f.fs);
+    EXPECT_EQ(w.observer.lines, c.walkLines) << c.title;
+    EXPECT_EQ(w.planlist(), c.plan) << c.title;
   }
 }
 
@@ -91,8 +98,8 @@ TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
   for (const Case& c : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3000}});
-    f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
-    EXPECT_EQ(f.Form().walk.plancount(), c.marked ? 1 : 0) << c.limitFiles << " " << c.limitBytes;
+    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
+    EXPECT_EQ(plan.entries.size(), c.marked ? 1u : 0u) << c.limitFiles << " " << c.limitBytes;
   }
 }
 
@@ -103,10 +110,10 @@ TEST(WalkFolder, OnlyAttributeSixteenIsAFolderAndEveryFileCounts) {
   f.fs.AddFolder("D:\\src\\H", platform::kDirectory | platform::kHidden);
   f.fs.AddFile("D:\\src\\H\\inside", "xxxx");
   f.fs.AddFolder("D:\\src\\R", platform::kDirectory | platform::kReadOnly);
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "2", "50000000");
-  EXPECT_EQ(f.Form().totalfilenum, 5);  // A's two files, top.txt, H and R
-  EXPECT_EQ(f.Form().walk.entrycount, 1);
-  EXPECT_TRUE(f.Form().walk.planlist.empty());
+  Walk w(f.fs, 2);
+  EXPECT_EQ(w.walk.totalfilenum(), 5);  // A's two files, top.txt, H and R
+  EXPECT_EQ(w.walk.state().entrycount, 1);
+  EXPECT_TRUE(w.planlist().empty());
 }
 
 TEST(WalkFolder, FilesOfFourGibibytesAndMoreCountWithTheirFullSize) {
@@ -115,26 +122,24 @@ TEST(WalkFolder, FilesOfFourGibibytesAndMoreCountWithTheirFullSize) {
   f.fs.AddSizedFile("D:\\src\\A\\big", 5ull << 30);
   f.fs.AddFolder("D:\\src\\B");
   f.fs.AddSizedFile("D:\\src\\B\\small", 1);
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "1000", "2000000000");
-  EXPECT_EQ(f.ListLines().front(), "D:\\src\\A\\:1:1:1**********1:5368709120");
+  Walk w(f.fs, 1000, 2000000000);
+  EXPECT_EQ(w.observer.lines.front(), "D:\\src\\A\\:1:1:1**********1:5368709120");
 }
 
 TEST(WalkFolder, AnUnsearchableSubfolderIsEmpty) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 5}, {"B", 5}});
   f.fs.SetUnsearchable("D:\\src\\A");
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "1000", "100000000");
-  EXPECT_EQ(f.Form().totalfilenum, 5);
-  EXPECT_EQ(f.Form().walk.entrycount, 2);
+  Walk w(f.fs, 1000, 100000000);
+  EXPECT_EQ(w.walk.totalfilenum(), 5);
+  EXPECT_EQ(w.walk.state().entrycount, 2);
 }
 
-TEST(WalkFolder, TheMarkLineLetsWindowMessagesThrough) {
+TEST(WalkFolder, OffersToKeepTheWindowResponsiveAfterEverySubfolder) {
   PlannerFixture f;
-  f.AddTree("D:\\src", {{"A", 5}, {"B", 5}});
-  f.Form();
-  const int before = f.app.Pumped();
-  f.Form().RunPlanner("D:\\src", "D:\\idx", "4", "100000000");
-  EXPECT_EQ(f.app.Pumped() - before, 2);
+  f.AddTree("D:\\src", {{"A", 5}, {"A\\A1", 1}, {"B", 5}});
+  Walk w(f.fs, 4, 100000000);
+  EXPECT_EQ(w.observer.offers, 3);
 }
 
 std::string Nested(int depth) {
@@ -146,7 +151,7 @@ std::string Nested(int depth) {
   return path;
 }
 
-TEST(WalkFolder, TableLimitsStopTheProgramWithBufferOverflow) {
+TEST(WalkFolder, AFullTableStopsThePlanBeforeAnythingIsWritten) {
   struct Case {
     const char* title;
     std::function<void(PlannerFixture&)> build;
@@ -191,17 +196,14 @@ TEST(WalkFolder, TableLimitsStopTheProgramWithBufferOverflow) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     c.build(f);
-    if (c.stops) {
-      EXPECT_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, "100000000"), ui::Halt)
-          << c.title;
-      ASSERT_FALSE(f.app.Boxes().empty()) << c.title;
-      EXPECT_EQ(f.app.Boxes().back().text, common::texts::kBufferOverflow) << c.title;
-      EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci.bat")) << c.title;
-    } else {
-      EXPECT_NO_THROW(f.Form().RunPlanner("D:\\src", "D:\\idx", c.limitFiles, "100000000"))
-          << c.title;
-      EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat")) << c.title;
-    }
+    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", c.limitFiles, "100000000");
+    EXPECT_EQ(plan.stop == planner::Plan::Stop::kTableFull, c.stops) << c.title;
+    EXPECT_EQ(f.fs.Exists("D:\\idx\\ci.bat"), !c.stops) << c.title;
+    // The total line follows a finished walk only.
+    EXPECT_EQ(
+        std::count(f.ListLines().begin(), f.ListLines().end(), std::to_string(plan.totalFiles)),
+        c.stops ? 0 : 1)
+        << c.title;
   }
 }
 

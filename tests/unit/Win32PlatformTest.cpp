@@ -33,7 +33,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 std::map<std::string, platform::SearchEntry> List(const std::string& folder) {
   std::map<std::string, platform::SearchEntry> entries;
-  auto search = platform::RealFileSystem().FindFirst(folder + "*.*");
+  auto search = platform::RealFileSystem().ListFolder(folder);
   if (!search) return entries;
   for (platform::SearchEntry entry; search->Next(entry);) entries[entry.name] = entry;
   return entries;
@@ -109,14 +109,18 @@ TEST(Win32Platform, SearchOfAMissingFolderFailsWithThePath) {
   TempFolder temp;
   const std::string missing = temp.path() + "missing\\";
   try {
-    platform::RealFileSystem().FindFirst(missing + "*.*");
+    platform::RealFileSystem().ListFolder(missing);
     FAIL() << "no error";
   } catch (const platform::Error& e) {
     EXPECT_EQ(e.path(), missing);
     EXPECT_FALSE(e.message().empty());
   }
-  // A pattern that matches nothing is an empty folder, no error.
-  EXPECT_EQ(platform::RealFileSystem().FindFirst(temp.path() + "*.none"), nullptr);
+  // An empty folder lists nothing of its own, and no error.
+  CreateDirectoryW(ToWide(temp.path() + "empty").c_str(), nullptr);
+  auto entries = List(temp.path() + "empty");
+  entries.erase(".");
+  entries.erase("..");
+  EXPECT_TRUE(entries.empty());
 }
 
 TEST(Win32Platform, PathsPastTheOldLimitAreReached) {

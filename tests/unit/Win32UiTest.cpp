@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "common/Texts.h"
-#include "planner/Form1Layout.h"
+#include "planner/ParcelorLayout.h"
 #include "platform/Error.h"
 #include "platform/win32/Encoding.h"
 #include "ui/win32/Win32Ui.h"
@@ -99,14 +99,14 @@ struct Window {
   std::unique_ptr<ui::Form> form;
   Window() {
     app.SetTitle(std::string(common::texts::kParcelorTitle));
-    form = app.CreateForm(planner::Form1Layout());
+    form = app.CreateForm(planner::ParcelorLayout());
   }
   ui::win32::Win32Form& native() { return static_cast<ui::win32::Win32Form&>(*form); }
 };
 
 TEST(Win32Ui, EveryControlHasTheFormFont) {
   Window w;
-  const ui::FormDesc desc = planner::Form1Layout();
+  const ui::FormDesc desc = planner::ParcelorLayout();
   for (const ui::ControlDesc& control : desc.controls) {
     HWND child = w.native().ControlHandle(control.name);
     ASSERT_NE(child, nullptr) << control.name;
@@ -120,7 +120,7 @@ TEST(Win32Ui, EveryControlHasTheFormFont) {
   }
   auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(w.native().Handle(), GCLP_HBRBACKGROUND));
   EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
-  HWND list = w.native().ControlHandle("ListBox1");
+  HWND list = w.native().ControlHandle("planList");
   EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 12);
 }
 
@@ -134,9 +134,9 @@ TEST(Win32Ui, TheApplicationWindowHoldsTheTitleAndOwnsTheForm) {
 TEST(Win32Ui, TextsAndLinesKeepTheirCodePage932Bytes) {
   Window w;
   const std::string path = "D:\\\x95\x5C\\\x83\x5C\\";  // D:\表\ソ\ .
-  w.form->Find("esrcfolder").SetText(path);
-  EXPECT_EQ(w.form->Find("esrcfolder").Text(), path);
-  ui::ListBox& list = w.form->List("ListBox1");
+  w.form->Find("sourceFolderEdit").SetText(path);
+  EXPECT_EQ(w.form->Find("sourceFolderEdit").Text(), path);
+  ui::ListBox& list = w.form->List("planList");
   list.Add("1:" + path);
   list.Add("2");
   list.Add("0");  // not sorted: stays last
@@ -151,11 +151,11 @@ TEST(Win32Ui, AnErrorInAHandlerIsReportedAndTheWindowStays) {
   Window w;
   BoxAnswerer answerer;
   int clicks = 0;
-  w.form->OnClick("Button1", [&] {
+  w.form->OnClick("runButton", [&] {
     ++clicks;
     throw platform::Error("disk full", "D:\\idx\\ci.bat");
   });
-  SendMessageW(w.native().ControlHandle("Button1"), BM_CLICK, 0, 0);
+  SendMessageW(w.native().ControlHandle("runButton"), BM_CLICK, 0, 0);
   EXPECT_EQ(clicks, 1);
   EXPECT_TRUE(IsWindow(w.native().Handle()));
   const auto boxes = answerer.Boxes();
@@ -164,8 +164,8 @@ TEST(Win32Ui, AnErrorInAHandlerIsReportedAndTheWindowStays) {
   EXPECT_EQ(boxes[0].text, "disk full: D:\\idx\\ci.bat");
   EXPECT_TRUE(boxes[0].icon);
 
-  w.form->Find("Button1").SetEnabled(false);
-  SendMessageW(w.native().ControlHandle("Button1"), BM_CLICK, 0, 0);
+  w.form->Find("runButton").SetEnabled(false);
+  SendMessageW(w.native().ControlHandle("runButton"), BM_CLICK, 0, 0);
   EXPECT_EQ(clicks, 1) << "a disabled button does not click";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
+#include "merger/ListSubFolders.h"
 #include "platform/Error.h"
 #include "tests/support/MergerFixture.h"
 
@@ -30,15 +31,15 @@ std::string Merge(int count, const std::vector<int>& missing, const std::string&
                   const std::string& indexText = "C:\\idx") {
   MergerFixture f;
   f.AddGroups("C:\\idx", count, missing);
-  f.Form().foldernum = count;
-  f.Form().targetfolder = target;
-  f.Form().WriteMergeBatch(indexText);
+  f.record.groupCount = count;
+  f.record.sourceFolder = target;
+  f.Write(indexText);
   return f.fs.Content("C:\\idx\\cm.bat");
 }
 
 const std::string kTail = "cmd /c mknmz -U -s -O C:\\idx\\ D:\\docs\\ 1>99mknmz.log 2>99mknmz.err";
 
-TEST(WriteMergeBatch, WritesTheWorkedExample) {
+TEST(WriteMergeBatch, FiveGroupsMergeInThreeRounds) {
   EXPECT_EQ(Merge(5, {}, "D:\\docs\\"),
             Script({
                 "rem",
@@ -171,9 +172,9 @@ TEST(WriteMergeBatch, PathsAndTheTargetGoInAsTheyStand) {
   // A folder with a blank reaches each command as one argument.
   MergerFixture f;
   f.AddGroups("C:\\my idx", 2);
-  f.Form().foldernum = 2;
-  f.Form().targetfolder = "D:\\my docs\\";
-  f.Form().WriteMergeBatch("C:\\my idx");
+  f.record.groupCount = 2;
+  f.record.sourceFolder = "D:\\my docs\\";
+  f.Write("C:\\my idx");
   EXPECT_EQ(SplitScript(f.fs.Content("C:\\my idx\\cm.bat")),
             (Lines{"rem", "rem 2", "mkdir \"C:\\my idx\\2_0001\"",
                    "cmd /c nmzmerge \"C:\\my idx\\2_0001\" \"C:\\my idx\\1_0001\" \"C:\\my "
@@ -188,8 +189,8 @@ TEST(WriteMergeBatch, AnIndexFileThatIsAFolderDoesNotCount) {
   MergerFixture f;
   f.AddGroups("C:\\idx", 3, {2});
   f.fs.AddFolder("C:\\idx\\1_0002\\NMZ.r");
-  f.Form().foldernum = 3;
-  f.Form().WriteMergeBatch("C:\\idx");
+  f.record.groupCount = 3;
+  f.Write("C:\\idx");
   const Lines lines = SplitScript(f.fs.Content("C:\\idx\\cm.bat"));
   EXPECT_EQ(lines[3], "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0003");
 }
@@ -197,19 +198,19 @@ TEST(WriteMergeBatch, AnIndexFileThatIsAFolderDoesNotCount) {
 TEST(WriteMergeBatch, AnEmptyIndexFolderIsRefusedBeforeAnythingIsWritten) {
   MergerFixture f;
   f.AddGroups("C:\\idx", 2);
-  f.Form().foldernum = 2;
+  f.record.groupCount = 2;
   try {
-    f.Form().WriteMergeBatch("");
+    f.Write("");
     ADD_FAILURE() << "no error";
   } catch (const platform::Error& e) {
     EXPECT_EQ(e.message(), common::texts::kFolderNotGiven);
   }
   EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kFindFirst), 0);
+  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
 
   // So is a recorded target that no script line can carry.
-  f.Form().targetfolder = "D:\\a\"b\\";
-  EXPECT_THROW(f.Form().WriteMergeBatch("C:\\idx"), platform::Error);
+  f.record.sourceFolder = "D:\\a\"b\\";
+  EXPECT_THROW(f.Write("C:\\idx"), platform::Error);
   EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
 }
 
@@ -220,10 +221,10 @@ TEST(WriteMergeBatch, EachScriptFileOperationFailingEndsTheRunWithThePlatformErr
   for (const auto& [op, n] : cases) {
     MergerFixture f;
     f.AddGroups("C:\\idx", 5);
-    f.Form().foldernum = 5;
+    f.record.groupCount = 5;
     f.fs.FailNth(op, n, "Disk full");
     try {
-      f.Form().WriteMergeBatch("C:\\idx");
+      f.Write("C:\\idx");
       ADD_FAILURE() << "no error for operation " << static_cast<int>(op) << " #" << n;
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.message(), "Disk full");
@@ -237,8 +238,8 @@ TEST(WriteMergeBatch, EachScriptFileOperationFailingEndsTheRunWithThePlatformErr
   }
   // A missing index folder: the listing adds nothing, the script cannot be created.
   MergerFixture f;
-  f.Form().foldernum = 2;
-  EXPECT_THROW(f.Form().WriteMergeBatch("C:\\missing"), platform::Error);
+  f.record.groupCount = 2;
+  EXPECT_THROW(f.Write("C:\\missing"), platform::Error);
   EXPECT_TRUE(f.ListLines().empty());
 }
 
@@ -251,8 +252,8 @@ TEST(ListSubFolders, ListsFoldersInSearchOrderAndNeverEmptiesTheList) {
   f.fs.AddFolder("C:\\idx\\hidden", platform::kDirectory | platform::kHidden);
   f.fs.AddFolder("C:\\idx\\1_0001\\deeper");
   f.fs.AddFile("C:\\idx\\link", "", platform::kReparsePoint);
-  f.Form().ListBox1.Add("earlier line");
-  f.Form().ListSubFolders("C:\\idx\\");
+  f.observer.ListLine("earlier line");
+  merger::ListSubFolders(f.fs, "C:\\idx\\", f.observer);
   const Lines once = {"C:\\idx\\1_0002\\", "C:\\idx\\1_0001\\", "C:\\idx\\hidden\\"};
   EXPECT_EQ(f.ListLines(), (Lines{"earlier line", once[0], once[1], once[2]}));
 
@@ -260,9 +261,9 @@ TEST(ListSubFolders, ListsFoldersInSearchOrderAndNeverEmptiesTheList) {
   MergerFixture g;
   g.AddGroups("C:\\idx", 2);
   g.fs.AddFolder("C:\\idx\\by hand");
-  g.Form().foldernum = 2;
-  g.Form().WriteMergeBatch("C:\\idx");
-  g.Form().WriteMergeBatch("C:\\idx");
+  g.record.groupCount = 2;
+  g.Write("C:\\idx");
+  g.Write("C:\\idx");
   const Lines listing = {"C:\\idx\\1_0001\\", "C:\\idx\\1_0002\\", "C:\\idx\\by hand\\"};
   Lines twice = listing;
   twice.insert(twice.end(), listing.begin(), listing.end());
@@ -274,8 +275,8 @@ TEST(ListSubFolders, AFolderThatCannotBeSearchedAddsNothingAndTheScriptIsWritten
   MergerFixture f;
   f.AddGroups("C:\\idx", 2);
   f.fs.SetUnsearchable("C:\\idx");
-  f.Form().foldernum = 2;
-  f.Form().WriteMergeBatch("C:\\idx");
+  f.record.groupCount = 2;
+  f.Write("C:\\idx");
   EXPECT_TRUE(f.ListLines().empty());
   EXPECT_EQ(SplitScript(f.fs.Content("C:\\idx\\cm.bat")).size(), 9u);
 }

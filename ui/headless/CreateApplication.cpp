@@ -8,7 +8,8 @@ namespace ui {
 std::unique_ptr<Application> CreateApplication() {
   return std::make_unique<headless::HeadlessApplication>(
       [](const std::string& title, const std::string& text) {
-        std::cerr << platform::DisplayText(title) << ": " << platform::DisplayText(text) << '\n';
+        if (!title.empty()) std::cerr << platform::DisplayText(title) << ": ";
+        std::cerr << platform::DisplayText(text) << '\n';
       });
 }
 

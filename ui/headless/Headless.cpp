@@ -26,12 +26,18 @@ void HeadlessApplication::Dispatch(const std::function<void()>& handler) {
 }
 
 int HeadlessApplication::Run(Form& mainForm) {
+  auto& form = static_cast<HeadlessForm&>(mainForm);
   try {
-    static_cast<HeadlessForm&>(mainForm).Activate();
+    form.Activate();
   } catch (const Halt& halt) {
     return halt.exitCode;
   }
-  return exitCode_;
+  if (usage_.empty() || form.Closed() || !boxes_.empty()) return exitCode_;
+  if (sink_)
+    sink_("", "usage: " + usage_ +
+                      "\nThe window comes with the Windows build; here the program runs "
+                      "unattended only.");
+  return 2;
 }
 
 HeadlessForm::HeadlessForm(HeadlessApplication& app, const FormDesc& desc)

@@ -15,17 +15,21 @@ class HeadlessForm;
 
 class HeadlessApplication : public Application {
  public:
-  // Where message boxes and error reports go besides the record (Linux: the terminal).
+  // Where message boxes and error reports go besides the record (Linux: the terminal); the
+  // usage goes there with an empty title.
   using Sink = std::function<void(const std::string& title, const std::string& text)>;
   explicit HeadlessApplication(Sink sink = nullptr) : sink_(std::move(sink)) {}
 
   void SetTitle(const std::string& title) override { title_ = title; }
   const std::string& Title() const override { return title_; }
+  void SetUsage(const std::string& usage) override { usage_ = usage; }
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override { ++pumped_; }
   void ShowMessage(const std::string& text) override;
   void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
-  // Activates the form once (the unattended start) and returns the exit code.
+  // Activates the form once (the unattended start) and returns the exit code. With a usage set
+  // (the programs on Linux, which have no window to wait in), a start that leaves the window
+  // waiting for a user gives the usage to the sink and exit code 2 instead.
   int Run(Form& mainForm) override;
 
   // Runs a handler as the message loop would: an escaping error becomes the error report.
@@ -42,6 +46,7 @@ class HeadlessApplication : public Application {
  private:
   Sink sink_;
   std::string title_;
+  std::string usage_;
   std::vector<Box> boxes_;
   int pumped_ = 0;
   int exitCode_ = 0;

@@ -211,6 +211,14 @@ void Win32List::Add(const std::string& line) {
   SendMessageW(window_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ToWide(line).c_str()));
 }
 
+void Win32List::AddLines(const std::vector<std::string>& lines) {
+  // One redraw for the burst instead of one per line.
+  SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
+  for (const std::string& line : lines) Add(line);
+  SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
 void Win32List::Clear() {
   SendMessageW(window_, LB_RESETCONTENT, 0, 0);
 }

@@ -25,6 +25,7 @@ class Win32Application : public Application {
 
   void SetTitle(const std::string& title) override;
   const std::string& Title() const override { return title_; }
+  void SetUsage(const std::string& usage) override { usage_ = usage; }
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override;
   void ShowMessage(const std::string& text) override;
@@ -48,6 +49,7 @@ class Win32Application : public Application {
   bool Translate(MSG& msg);
 
   std::string title_;
+  std::string usage_;
   HWND window_ = nullptr;
   Win32Form* mainForm_ = nullptr;
   int exitCode_ = 0;
@@ -70,6 +72,7 @@ class Win32List : public ListBox {
  public:
   explicit Win32List(HWND window) : window_(window) {}
   void Add(const std::string& line) override;
+  void AddLines(const std::vector<std::string>& lines) override;
   void Clear() override;
   std::size_t Count() const override;
   std::string Line(std::size_t index) const override;

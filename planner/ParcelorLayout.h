@@ -5,6 +5,6 @@
 namespace planner {
 
 // The planner window as designed: places and sizes in pixels, texts, tab order.
-ui::FormDesc Form1Layout();
+ui::FormDesc ParcelorLayout();
 
 }  // namespace planner

@@ -5,6 +5,6 @@
 namespace merger {
 
 // The merge window as designed: places and sizes in pixels, texts, tab order.
-ui::FormDesc Form1Layout();
+ui::FormDesc FuselorLayout();
 
 }  // namespace merger

@@ -1,0 +1,41 @@
+#include "common/RunRecord.h"
+
+#include "common/Settings.h"
+#include "common/Texts.h"
+
+namespace common {
+
+namespace t = texts;
+
+PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory) {
+  Settings settings(fs, SettingsPath(programDirectory));
+  PlannerTexts read;
+  read.sourceFolder = settings.ReadText(t::kSectionFileNames, t::kTargetSourceFolder, "");
+  read.indexFolder = settings.ReadText(t::kSectionFileNames, t::kIndexFolder, "");
+  read.fileLimit = settings.ReadText(t::kSectionLimits, t::kLimitFileCount, "1000");
+  read.sizeLimit = settings.ReadText(t::kSectionLimits, t::kLimitFolderSize, "100000000");
+  return read;
+}
+
+RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirectory) {
+  Settings settings(fs, SettingsPath(programDirectory));
+  RunRecord read;
+  read.sourceFolder = settings.ReadText(t::kSectionResult, t::kTargetSourceFolder, "");
+  read.indexFolder = settings.ReadText(t::kSectionResult, t::kIndexFolder, "");
+  read.groupCount = settings.ReadInteger(t::kSectionResult, t::kFolderCount, 0);
+  return read;
+}
+
+void WriteRunRecord(platform::FileSystem& fs, std::string_view programDirectory,
+                    const PlannerTexts& texts, const RunRecord& record) {
+  Settings settings(fs, SettingsPath(programDirectory));
+  settings.WriteText(t::kSectionFileNames, t::kTargetSourceFolder, texts.sourceFolder);
+  settings.WriteText(t::kSectionFileNames, t::kIndexFolder, texts.indexFolder);
+  settings.WriteText(t::kSectionLimits, t::kLimitFileCount, texts.fileLimit);
+  settings.WriteText(t::kSectionLimits, t::kLimitFolderSize, texts.sizeLimit);
+  settings.WriteInteger(t::kSectionResult, t::kFolderCount, record.groupCount);
+  settings.WriteText(t::kSectionResult, t::kTargetSourceFolder, record.sourceFolder);
+  settings.WriteText(t::kSectionResult, t::kIndexFolder, record.indexFolder);
+}
+
+}  // namespace common

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/FileSystem.h"
+
+// What the settings file carries between the programs: the planner window's texts from one
+// start to the next, and the record of the last planning run for the merge.
+namespace common {
+
+// The planner window's four texts as the user typed them: unchecked, unparsed.
+struct PlannerTexts {
+  std::string sourceFolder;
+  std::string indexFolder;
+  std::string fileLimit;
+  std::string sizeLimit;
+};
+
+// The last planning run: its group count and its two folders, each with its trailing backslash.
+struct RunRecord {
+  std::int32_t groupCount = 0;
+  std::string sourceFolder;
+  std::string indexFolder;
+};
+
+// The texts stored in the settings file of `programDirectory`, with the window's defaults.
+PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory);
+
+// The record stored in the settings file of `programDirectory`; 0 and empty texts when none.
+RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirectory);
+
+// Stores the window's texts, then the record, value by value in this order. A value that cannot
+// be stored ends it with platform::Error; the values stored before it stay.
+void WriteRunRecord(platform::FileSystem& fs, std::string_view programDirectory,
+                    const PlannerTexts& texts, const RunRecord& record);
+
+}  // namespace common

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/RunObserver.h"
+#include "common/RunRecord.h"
+#include "platform/FileSystem.h"
+#include "platform/System.h"
+#include "ui/Ui.h"
+
+namespace merger {
+
+// The merge window: the index folder, the button and the list. The group count and the source
+// folder come from the record of the last planning run, read once when the window is made.
+class FuselorWindow : private common::RunObserver {
+ public:
+  FuselorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
+
+  ui::Form& form() { return *form_; }
+  const common::RunRecord& record() const { return record_; }
+
+ private:
+  std::unique_ptr<ui::Form> form_;
+
+ public:
+  ui::ListBox& folderList;
+  ui::Control& runButton;
+  ui::Control& indexFolderEdit;
+
+ private:
+  // cm.bat for the folder in the edit, as it stands.
+  void Run();
+  void ListLine(const std::string& line) override;
+
+  ui::Application& app_;
+  platform::FileSystem& fs_;
+  const common::RunRecord record_;
+};
+
+}  // namespace merger

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "common/RunObserver.h"
+#include "common/RunRecord.h"
+#include "platform/FileSystem.h"
+
+namespace merger {
+
+// Writes cm.bat into the index folder for the recorded run: the merge rounds over the group
+// folders that hold an index now, the copy of the last result into the index folder and the
+// last index run over the recorded source folder. Lists the index folder's sub-folders first.
+// An empty folder text, or a path that no script line can carry, is refused with
+// platform::Error before cm.bat is touched; every creation, write and the close throw
+// platform::Error on failure.
+void WriteMergeBatch(platform::FileSystem& fs, const std::string& indexFolderText,
+                     const common::RunRecord& record, common::RunObserver& observer);
+
+}  // namespace merger

@@ -1,0 +1,38 @@
+#include "planner/ClassifyEntries.h"
+
+namespace planner {
+
+namespace {
+
+bool FoundIn(const std::string& entry, const std::string& text) {
+  return !entry.empty() && !text.empty() && text.find(entry) != std::string::npos;
+}
+
+}  // namespace
+
+void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
+                     common::RunObserver& observer) {
+  static const std::string kNone;
+  plan.entries.clear();
+  plan.entries.reserve(planlist.size());
+  plan.groupCount = 0;
+  for (std::size_t i = 0; i < planlist.size(); ++i) {
+    PlanEntry entry{planlist[i]};
+    const std::string& previous = i > 0 ? planlist[i - 1] : kNone;
+    const std::string& next = i + 1 < planlist.size() ? planlist[i + 1] : kNone;
+    const std::string number = std::to_string(i + 1) + ":";
+    if (FoundIn(entry.folder, previous)) {
+      entry.kind = PlanEntry::Kind::kCoveredByPrevious;
+      observer.ListLine(number + entry.folder + "*******");
+    } else if (FoundIn(entry.folder, next)) {
+      entry.kind = PlanEntry::Kind::kCoveredByNext;
+      observer.ListLine(number + entry.folder + "======");
+    } else {
+      entry.group = ++plan.groupCount;
+      observer.ListLine(number + entry.folder);
+    }
+    plan.entries.push_back(std::move(entry));
+  }
+}
+
+}  // namespace planner

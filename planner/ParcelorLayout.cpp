@@ -1,0 +1,34 @@
+#include "planner/ParcelorLayout.h"
+
+#include "common/Texts.h"
+
+namespace planner {
+
+ui::FormDesc ParcelorLayout() {
+  using K = ui::ControlKind;
+  namespace t = common::texts;
+  ui::FormDesc form;
+  form.caption = std::string(t::kParcelorCaption);
+  form.left = 194;
+  form.top = 148;
+  form.width = 1084;
+  form.height = 640;
+  form.fontName = std::string(t::kFormFont);
+  form.fontHeight = 12;
+  form.controls = {
+      {"runButton", K::kButton, 16, 16, 75, 25, std::string(t::kCreateButton), 0, 0},
+      {"planList", K::kListBox, 8, 96, 1049, 497, "", 1, 12},
+      {"sourceFolderEdit", K::kEdit, 256, 16, 593, 20, "", 2, 0},
+      {"sourceFolderLabel", K::kLabel, 104, 16, 138, 12, std::string(t::kTargetSourceFolder), -1,
+       0},
+      {"indexFolderLabel", K::kLabel, 104, 40, 141, 12, std::string(t::kIndexFolder), -1, 0},
+      {"indexFolderEdit", K::kEdit, 256, 40, 593, 20, "", 3, 0},
+      {"fileLimitLabel", K::kLabel, 104, 64, 87, 12, std::string(t::kLimitFileCount), -1, 0},
+      {"fileLimitEdit", K::kEdit, 208, 64, 121, 20, "", 4, 0},
+      {"sizeLimitLabel", K::kLabel, 384, 64, 161, 12, std::string(t::kLimitFolderSizeLabel), -1, 0},
+      {"sizeLimitEdit", K::kEdit, 560, 64, 121, 20, "", 5, 0},
+  };
+  return form;
+}
+
+}  // namespace planner

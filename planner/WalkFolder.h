@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/RunObserver.h"
+#include "planner/WalkState.h"
+#include "platform/FileSystem.h"
+
+namespace planner {
+
+// The folder walk of one planning run: counts the files and bytes below every subfolder and
+// decides where the tree is cut into groups. Each decision appends a folder to the plan list
+// and reports one list line.
+class FolderWalk {
+ public:
+  FolderWalk(platform::FileSystem& fs, std::int32_t fileLimit, std::int32_t sizeLimit,
+             common::RunObserver& observer)
+      : fs_(fs), fileLimit_(fileLimit), sizeLimit_(sizeLimit), observer_(observer) {}
+
+  // Walks `path` (ending in a backslash), adding its files and bytes to the caller's counters.
+  // Throws WalkLimitReached when a table of the walk is full.
+  void WalkFolder(const std::string& path, std::int32_t& filenum, std::int64_t& filesiz);
+
+  const WalkState& state() const { return walk_; }
+  // Every file counted, at any level.
+  std::int32_t totalfilenum() const { return totalfilenum_; }
+
+ private:
+  void FlushScan(std::int32_t subfolderLevel);
+  void Mark(const std::string& subfolderPath, std::int32_t subfolderLevel,
+            std::int32_t subfolderFiles, std::int64_t subfolderBytes, std::int32_t filenum);
+  void SiblingTest();
+  void AppendPlan(const std::string& path);
+
+  platform::FileSystem& fs_;
+  const std::int32_t fileLimit_;
+  const std::int32_t sizeLimit_;
+  common::RunObserver& observer_;
+  WalkState walk_;
+  std::int32_t totalfilenum_ = 0;
+};
+
+}  // namespace planner
