@@ -5,18 +5,6 @@
 
 namespace planner {
 
-void WalkState::Reset() {
-  curlevel = 0;
-  entrycount = 0;
-  pendingfrom = 1;
-  markentry = 0;
-  marklevel = 0;
-  planlist.clear();
-  folders.clear();
-  entryFolder.clear();
-  curpath.clear();
-}
-
 std::int32_t WalkState::EntryLevel(std::int32_t entry) const {
   if (entry < 1 || entry > entrycount) return 0;
   return folders[static_cast<std::size_t>(entryFolder[static_cast<std::size_t>(entry - 1)])].level;

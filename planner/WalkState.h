@@ -33,9 +33,6 @@ struct WalkState {
   std::string lastsibling;
   std::vector<std::string> planlist;  // plancount is its size
 
-  // Clears what a run resets before its walk.
-  void Reset();
-
   std::int32_t plancount() const { return static_cast<std::int32_t>(planlist.size()); }
   std::int32_t EntryLevel(std::int32_t entry) const;
   // Row `row` of an entry's column; empty beyond its level or for numbers past entrycount.
