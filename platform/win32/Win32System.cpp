@@ -9,19 +9,6 @@ namespace platform {
 
 namespace {
 
-// The command line after the program name, which follows the system's own rule: up to the
-// closing quote when it starts with one, else up to the first blank.
-std::wstring_view AfterProgramName(std::wstring_view line) {
-  std::size_t i = 0;
-  if (!line.empty() && line[0] == L'"') {
-    std::size_t close = line.find(L'"', 1);
-    i = close == std::wstring_view::npos ? line.size() : close + 1;
-  } else {
-    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
-  }
-  return line.substr(i);
-}
-
 void WriteAll(DWORD which, std::string_view bytes, const char* name) {
   HANDLE handle = GetStdHandle(which);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
@@ -77,12 +64,6 @@ class Win32System : public System {
 };
 
 }  // namespace
-
-namespace win32 {
-std::vector<std::string> ArgumentsOf(std::wstring_view commandLine) {
-  return SplitCommandLine(FromWide(AfterProgramName(commandLine)));
-}
-}  // namespace win32
 
 System& RealSystem() {
   static Win32System system;

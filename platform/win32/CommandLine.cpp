@@ -1,0 +1,29 @@
+#include "platform/win32/CommandLine.h"
+
+#include "platform/System.h"
+#include "platform/win32/Encoding.h"
+
+namespace platform::win32 {
+
+namespace {
+
+// The command line after the program name, which follows the system's own rule: up to the
+// closing quote when it starts with one, else up to the first blank.
+std::wstring_view AfterProgramName(std::wstring_view line) {
+  std::size_t i = 0;
+  if (!line.empty() && line[0] == L'"') {
+    std::size_t close = line.find(L'"', 1);
+    i = close == std::wstring_view::npos ? line.size() : close + 1;
+  } else {
+    while (i < line.size() && line[i] != L' ' && line[i] != L'\t') ++i;
+  }
+  return line.substr(i);
+}
+
+}  // namespace
+
+std::vector<std::string> ArgumentsOf(std::wstring_view commandLine) {
+  return SplitCommandLine(FromWide(AfterProgramName(commandLine)));
+}
+
+}  // namespace platform::win32
