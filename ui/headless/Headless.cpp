@@ -35,8 +35,8 @@ int HeadlessApplication::Run(Form& mainForm) {
   if (usage_.empty() || form.Closed() || !boxes_.empty()) return exitCode_;
   if (sink_)
     sink_("", "usage: " + usage_ +
-                      "\nThe window comes with the Windows build; here the program runs "
-                      "unattended only.");
+                  "\nThe window comes with the Windows build; here the program runs "
+                  "unattended only.");
   return 2;
 }
 
