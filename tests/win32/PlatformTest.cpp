@@ -1,6 +1,4 @@
 // The Windows backend of the platform layer on a real (Wine or Windows) file system.
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -67,7 +65,7 @@ TEST(Win32Platform, ProgramDirectoryHoldsTheRunningProgram) {
   const std::string directory = platform::RealSystem().ProgramDirectory();
   ASSERT_FALSE(directory.empty());
   EXPECT_EQ(directory.back(), '\\');
-  EXPECT_TRUE(platform::RealFileSystem().FileExists(directory + "unit_tests.exe"));
+  EXPECT_TRUE(platform::RealFileSystem().FileExists(directory + "win32_tests.exe"));
 }
 
 TEST(Win32Platform, SearchReportsNamesAttributesAndLargeSizes) {
@@ -182,5 +180,3 @@ TEST(Win32Platform, ReplaceRemoveAndTheirErrors) {
 }
 
 }  // namespace
-
-#endif  // _WIN32

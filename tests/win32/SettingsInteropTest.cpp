@@ -1,8 +1,6 @@
 // The settings file between our code and the Windows private-profile functions, both ways.
 // The ...A functions are called here on purpose: they are what programs of the Windows world
 // use on such files, and they take code page 932 bytes as the process's code page.
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -101,5 +99,3 @@ TEST(SettingsInterop, WhatTheWindowsFunctionsWriteWeRead) {
 }
 
 }  // namespace
-
-#endif  // _WIN32

@@ -1,7 +1,5 @@
 // The native window backend: what only the program itself can see of its windows (fonts,
 // brushes, handler errors), checked from inside the process.
-#ifdef _WIN32
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -210,5 +208,3 @@ TEST(Win32Ui, RunEndsWithTheExitCodeOfCloseOrHalt) {
 }
 
 }  // namespace
-
-#endif  // _WIN32
