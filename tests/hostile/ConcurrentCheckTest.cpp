@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
+#include "tests/support/Win32TempFolder.h"
 #include "tests/wine/WineDriver.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using namespace wine_driver;
+using TempFolder = testing_support::Win32TempFolder;
 
 TEST(ConcurrentCheck, TwoChecksAppendingAtOnceNeverEmptyTheSummaryLog) {
   TempFolder temp;

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "tests/wine/WineDriver.h"
+#include "tests/wine/ProgramFolder.h"
 
 namespace {
 
@@ -14,20 +14,15 @@ using namespace wine_driver;
 TEST(DiskFull, CiBatOnAFullDiskFailsBeforeTheRunIsRecorded) {
   const char* full = std::getenv("NC_FULL_DISK");
   if (full == nullptr) GTEST_SKIP() << "NC_FULL_DISK names no full disk (the stage needs root)";
-  TempFolder temp;
-  const std::string prog = temp.path() + "prog\\";
-  MakeFolder(prog);
-  Copy(FromLinux(PARCELOR_EXE), prog + "Parcelor.exe");
+  const ProgramFolder programs({PARCELOR_EXE});
+  const std::string& prog = programs.prog;
   const std::string ini = "[other]\r\nkeep=1\r\n";
   WriteFile(prog + "namazu.ini", ini);
-  const std::string src = temp.path() + "src\\";
-  for (const char* name : {"A", "B"}) {
-    MakeFolder(src + name);
-    for (int i = 0; i < 3; ++i) WriteFile(src + name + "\\f" + std::to_string(i), "x");
-  }
+  const std::string src = programs.temp.path() + "src\\";
+  MakeTree(src, {{"A", 3}, {"B", 3}});
   const std::string idx = FromLinux(full);
   // A failed unattended run shows its error and keeps the window: close both.
-  Process planner(prog + "Parcelor.exe", src + " " + idx + " 2 100000000");
+  Process planner(programs.exe, src + " " + idx + " 2 100000000");
   HWND box = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(planner.id())) != nullptr; }, 60s));
   const Box report = ReadBox(box);

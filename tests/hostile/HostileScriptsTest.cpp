@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "tests/wine/WineDriver.h"
+#include "tests/wine/ProgramFolder.h"
 
 namespace {
 
@@ -69,16 +69,12 @@ std::string AllText(const std::string& folder) {
 }
 
 TEST(HostileScripts, CiBatAndCmBatRunNothingThatTheNamesHold) {
-  TempFolder temp;
-  const std::string prog = temp.path() + "prog (x86) & echo INJ^ECTED\\";
-  const std::string bin = temp.path() + "bin\\";
-  MakeFolder(prog);
-  MakeFolder(bin);
-  Copy(FromLinux(PARCELOR_EXE), prog + "Parcelor.exe");
-  Copy(FromLinux(FUSELOR_EXE), prog + "Fuselor.exe");
-  Copy(FromLinux(STANDIN_EXE), prog + "verdictor.exe");
-  Copy(FromLinux(STANDIN_EXE), bin + "mknmz.exe");
-  Copy(FromLinux(STANDIN_EXE), bin + "nmzmerge.exe");
+  const ProgramFolder programs({PARCELOR_EXE, FUSELOR_EXE},
+                               {.beside = {"verdictor"}, .tools = {"mknmz", "nmzmerge"}},
+                               "prog (x86) & echo INJ^ECTED");
+  const auto& temp = programs.temp;
+  const std::string& prog = programs.prog;
+  const std::string& bin = programs.bin;
 
   // The folders typed by the user are awkward too: they reach every line of both scripts.
   const std::string src = temp.path() + "src & echo INJ^ECTED (x) !OS!\\";
@@ -102,7 +98,7 @@ TEST(HostileScripts, CiBatAndCmBatRunNothingThatTheNamesHold) {
   ASSERT_EQ(planner.Wait(120s), 0);
   ASSERT_TRUE(Exists(idx + "ci.bat"));
 
-  SetEnvironmentVariableW(L"PATH", Wide(bin + ";C:\\windows\\system32;C:\\windows").c_str());
+  programs.PutToolsOnPath();
   const std::string work = temp.path() + "work\\";
   MakeFolder(work);
   // The test's own command line could not name the script in that folder: run a copy.

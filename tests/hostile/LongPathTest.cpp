@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
-#include "tests/wine/WineDriver.h"
+#include "tests/wine/ProgramFolder.h"
 
 namespace {
 
@@ -24,10 +24,9 @@ void WriteLongFile(const std::string& path) {
 }
 
 TEST(LongPath, FoldersPastTwoHundredFiftyNineCharactersAreWalked) {
-  TempFolder temp;
-  const std::string prog = temp.path() + "prog\\";
-  MakeFolder(prog);
-  Copy(FromLinux(PARCELOR_EXE), prog + "Parcelor.exe");
+  const ProgramFolder programs({PARCELOR_EXE});
+  const auto& temp = programs.temp;
+  const std::string& prog = programs.prog;
   const std::string src = temp.path() + "src\\";
   MakeFolder(src);
   // Six levels of 50 characters, the last one with a Japanese name: about 330 characters.

@@ -1,11 +1,9 @@
 // Fuselor.exe driven from outside through its real window, and the cm.bat it writes run by
 // the command interpreter with recording stand-ins.
-#ifdef FUSELOR_EXE
-
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
-#include "tests/wine/WineDriver.h"
+#include "tests/wine/ProgramFolder.h"
 
 namespace {
 
@@ -15,96 +13,71 @@ namespace texts = common::texts;
 using Lines = std::vector<std::string>;
 
 // Fuselor.exe in a folder of its own, so it reads the namazu.ini placed there; the stand-ins
-// nmzmerge.exe and mknmz.exe on the search path.
-struct ProgramFolder {
-  TempFolder temp;
-  std::string prog = temp.path() + "prog\\";
-  std::string bin = temp.path() + "bin\\";
-  std::string exe = prog + "Fuselor.exe";
+// nmzmerge.exe and mknmz.exe in the tools folder.
+ProgramFolder FuselorFolder() {
+  return ProgramFolder({FUSELOR_EXE}, {.beside = {}, .tools = {"nmzmerge", "mknmz"}});
+}
 
-  ProgramFolder() {
-    MakeFolder(prog);
-    MakeFolder(bin);
-    Copy(FromLinux(FUSELOR_EXE), exe);
-    Copy(FromLinux(STANDIN_EXE), bin + "nmzmerge.exe");
-    Copy(FromLinux(STANDIN_EXE), bin + "mknmz.exe");
+// The run record of a planning run in the program folder, written by the Windows functions.
+void Record(const ProgramFolder& s, int groups, const std::string& target,
+            const std::string& index) {
+  const std::string ini = s.prog + "namazu.ini";
+  const std::string section(texts::kSectionResult);
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(),
+                             std::to_string(groups).c_str(), ini.c_str());
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
+                             target.c_str(), ini.c_str());
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
+                             index.c_str(), ini.c_str());
+}
+
+// Group index folders 1_0001 ... as ci.bat leaves them, each with its index file.
+void Groups(const std::string& index, int count) {
+  for (int i = 1; i <= count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "1_%04d", i);
+    MakeFolder(index + name);
+    WriteFile(index + name + "\\NMZ.r", name);
   }
+}
 
-  // The run record of a planning run, written by the Windows functions.
-  void Record(int groups, const std::string& target, const std::string& index) {
-    const std::string ini = prog + "namazu.ini";
-    const std::string section(texts::kSectionResult);
-    WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(),
-                               std::to_string(groups).c_str(), ini.c_str());
-    WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
-                               target.c_str(), ini.c_str());
-    WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
-                               index.c_str(), ini.c_str());
-  }
+enum { kFolderList, kRunButton, kIndexFolderEdit };
 
-  // Group index folders 1_0001 ... as ci.bat leaves them, each with its index file.
-  void Groups(const std::string& index, int count) {
-    for (int i = 1; i <= count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "1_%04d", i);
-      MakeFolder(index + name);
-      WriteFile(index + name + "\\NMZ.r", name);
-    }
-  }
-};
-
-enum { kListBox1, kButton1, kDest };
-
-struct Window {
-  Process process;
-  HWND form = nullptr;
-  std::vector<HWND> controls;
-
-  Window(const std::string& exe, const std::string& arguments)
-      : process(exe, arguments), form(WaitWindow(process.id(), L"NcForm", 30s)) {
-    if (form != nullptr) controls = Children(form);
-  }
-  HWND operator[](int i) const { return controls.at(static_cast<std::size_t>(i)); }
-  long CloseAndWait() {
-    PostMessageW(form, WM_CLOSE, 0, 0);
-    return process.Wait(20s);
-  }
-};
-
-std::vector<ControlSpec> Design(const std::string& folder) {
+// The controls in the order of creation; the edit shows `folder`.
+std::vector<ControlSpec> Layout(const std::string& folder) {
   return {
-      {"ListBox1", "ListBox", 8, 48, 833, 545, "", true},
-      {"Button1", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
-      {"edestfolder", "Edit", 256, 16, 585, 20, folder, true},
-      {"Label1", "Static", 104, 16, 141, 12, std::string(texts::kIndexFolder), false},
+      {"folderList", "ListBox", 8, 48, 833, 545, "", true},
+      {"runButton", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
+      {"indexFolderEdit", "Edit", 256, 16, 585, 20, folder, true},
+      {"indexFolderLabel", "Static", 104, 16, 141, 12, std::string(texts::kIndexFolder), false},
   };
 }
 
-TEST(FuselorWindow, OpensAsDesignedWithTheFolderOfTheRunRecord) {
+TEST(FuselorWindow, OpensWithItsControlsInPlaceAndTheFolderOfTheRunRecord) {
   for (const bool record : {false, true}) {
-    ProgramFolder s;
-    if (record) s.Record(3, "C:\\docs\\", "D:\\idx\\");
-    Window w(s.exe, "");
+    ProgramFolder s = FuselorFolder();
+    if (record) Record(s, 3, "C:\\docs\\", "D:\\idx\\");
+    ProgramWindow w(s.exe, "");
     ASSERT_NE(w.form, nullptr);
     ExpectFrame(w.form, std::string(texts::kFuselorCaption), {323, 138, 323 + 868, 138 + 640},
                 std::string(texts::kFuselorTitle));
     // Without a record the edit is empty: the design-time text never shows.
-    ExpectControls(w.form, Design(record ? "D:\\idx\\" : ""));
-    ExpectTabOrder(w.form, {w[kListBox1], w[kButton1], w[kDest]});
+    ExpectControls(w.form, Layout(record ? "D:\\idx\\" : ""));
+    ExpectTabOrder(w.form, {w[kFolderList], w[kRunButton], w[kIndexFolderEdit]});
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
 }
 
 TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
-  ProgramFolder s;
+  ProgramFolder s = FuselorFolder();
   const std::string idx = s.temp.path() + "idx\\";
-  s.Groups(idx, 3);
+  Groups(idx, 3);
   MakeFolder(idx + "by hand");
   WriteFile(idx + "file", "x");
-  s.Record(3, "C:\\docs\\", "D:\\elsewhere\\");
-  Window w(s.exe, "");
+  Record(s, 3, "C:\\docs\\", "D:\\elsewhere\\");
+  ProgramWindow w(s.exe, "");
   ASSERT_NE(w.form, nullptr);
-  SetText(w[kDest], s.temp.path() + "idx");  // typed without the trailing backslash
+  SetText(w[kIndexFolderEdit], s.temp.path() + "idx");  // typed without the trailing backslash
   const Lines listing = {idx + "1_0001\\", idx + "1_0002\\", idx + "1_0003\\", idx + "by hand\\"};
   const std::string expected =
       "rem\r\nrem 3\r\nmkdir " + idx + "2_0001\r\ncmd /c nmzmerge " + idx + "2_0001 " + idx +
@@ -115,11 +88,11 @@ TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
       " C:\\docs\\ 1>99mknmz.log 2>99mknmz.err\r\n";
   for (std::size_t run = 1; run <= 2; ++run) {
     DeleteFileW(Wide(idx + "cm.bat").c_str());
-    PostMessageW(w[kButton1], BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitFor([&] { return ListLines(w[kListBox1]).size() == 4 * run; }, 20s)) << run;
+    w.Click(kRunButton);
+    ASSERT_TRUE(WaitFor([&] { return ListLines(w[kFolderList]).size() == 4 * run; }, 20s)) << run;
     ASSERT_TRUE(WaitFor([&] { return ReadFile(idx + "cm.bat") == expected; }, 10s))
         << ReadFile(idx + "cm.bat");
-    Lines lines = ListLines(w[kListBox1]);
+    Lines lines = ListLines(w[kFolderList]);
     EXPECT_EQ(Lines(lines.end() - 4, lines.end()), listing) << run;
   }
   Sleep(300);
@@ -129,29 +102,29 @@ TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
 }
 
 TEST(FuselorWindow, AMissingIndexFolderShowsTheErrorAndTheWindowStays) {
-  ProgramFolder s;
-  s.Record(2, "C:\\docs\\", s.temp.path() + "missing\\");
-  Window w(s.exe, "");
+  ProgramFolder s = FuselorFolder();
+  Record(s, 2, "C:\\docs\\", s.temp.path() + "missing\\");
+  ProgramWindow w(s.exe, "");
   ASSERT_NE(w.form, nullptr);
-  PostMessageW(w[kButton1], BM_CLICK, 0, 0);
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(w.process.id())) != nullptr; }, 20s));
+  w.Click(kRunButton);
+  HWND box = w.WaitBox(20s);
+  ASSERT_NE(box, nullptr);
   const Box error = ReadBox(box);
   EXPECT_EQ(error.title, texts::kFuselorTitle);
   EXPECT_NE(error.text.find(s.temp.path() + "missing\\cm.bat"), std::string::npos) << error.text;
   EXPECT_TRUE(error.icon);
   CloseBox(box);
   EXPECT_TRUE(IsWindowVisible(w.form));
-  EXPECT_EQ(ListLines(w[kListBox1]), Lines{});
+  EXPECT_EQ(ListLines(w[kFolderList]), Lines{});
   EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
 TEST(FuselorWindow, UnattendedRunsWriteCmBatForTheFirstArgument) {
   for (const char* extra : {"", " ignored"}) {
-    ProgramFolder s;
+    ProgramFolder s = FuselorFolder();
     const std::string idx = s.temp.path() + "idx\\";
-    s.Groups(idx, 2);
-    s.Record(2, "C:\\docs\\", "D:\\elsewhere\\");
+    Groups(idx, 2);
+    Record(s, 2, "C:\\docs\\", "D:\\elsewhere\\");
     Process run(s.exe, s.temp.path() + "idx" + extra);
     EXPECT_EQ(run.Wait(30s), 0) << extra;
     const std::string script = ReadFile(idx + "cm.bat");
@@ -161,12 +134,12 @@ TEST(FuselorWindow, UnattendedRunsWriteCmBatForTheFirstArgument) {
         << script;
   }
   // A folder where cm.bat cannot be made: the error stays on screen, exit code 1 on close.
-  ProgramFolder s;
-  s.Record(2, "C:\\docs\\", "");
-  Window w(s.exe, s.temp.path() + "missing");
+  ProgramFolder s = FuselorFolder();
+  Record(s, 2, "C:\\docs\\", "");
+  ProgramWindow w(s.exe, s.temp.path() + "missing");
   ASSERT_NE(w.form, nullptr);
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(w.process.id())) != nullptr; }, 20s));
+  HWND box = w.WaitBox(20s);
+  ASSERT_NE(box, nullptr);
   CloseBox(box);
   Sleep(1000);
   EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "the run starts on the first activation only";
@@ -174,18 +147,18 @@ TEST(FuselorWindow, UnattendedRunsWriteCmBatForTheFirstArgument) {
 }
 
 TEST(FuselorWindow, CmBatMergesEveryRoundCopiesAndIndexesUnderTheInterpreter) {
-  ProgramFolder s;
+  ProgramFolder s = FuselorFolder();
   // Blanks in both folders: every path must still reach the tools as one argument.
   const std::string idx = s.temp.path() + "my idx\\";
   const std::string target = s.temp.path() + "my docs\\";
   MakeFolder(target);
-  s.Groups(idx, 5);
-  s.Record(5, target, idx);
+  Groups(idx, 5);
+  Record(s, 5, target, idx);
   {
     Process run(s.exe, "\"" + idx + "\"");
     ASSERT_EQ(run.Wait(30s), 0);
   }
-  SetEnvironmentVariableW(L"PATH", Wide(s.bin + ";C:\\windows\\system32;C:\\windows").c_str());
+  s.PutToolsOnPath();
   const std::string work = s.temp.path() + "work\\";
   MakeFolder(work);
   RunBatch(idx + "cm.bat", work, s.temp.path() + "cmd.out");
@@ -209,5 +182,3 @@ TEST(FuselorWindow, CmBatMergesEveryRoundCopiesAndIndexesUnderTheInterpreter) {
 }
 
 }  // namespace
-
-#endif  // FUSELOR_EXE

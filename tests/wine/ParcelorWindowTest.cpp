@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Texts.h"
-#include "tests/wine/WineDriver.h"
+#include "tests/wine/ProgramFolder.h"
 
 namespace {
 
@@ -13,104 +13,64 @@ using Lines = std::vector<std::string>;
 
 const std::string kHyou = "\x95\x5C";  // 表, whose second byte is a backslash byte
 
-// A program folder of its own (Parcelor.exe, the stand-in verdictor.exe, so namazu.ini lands
-// here) and a folder on the search path with the stand-in mknmz.exe.
-struct ProgramFolder {
-  TempFolder temp;
-  std::string prog = temp.path() + "prog\\";
-  std::string bin = temp.path() + "bin\\";
-  std::string exe = prog + "Parcelor.exe";
+// Parcelor.exe in a folder of its own with the stand-in verdictor.exe beside it, so namazu.ini
+// lands there, and the stand-in mknmz.exe in the tools folder.
+ProgramFolder ParcelorFolder() {
+  return ProgramFolder({PARCELOR_EXE}, {.beside = {"verdictor"}, .tools = {"mknmz"}});
+}
 
-  ProgramFolder() {
-    MakeFolder(prog);
-    MakeFolder(bin);
-    Copy(FromLinux(PARCELOR_EXE), exe);
-    Copy(FromLinux(STANDIN_EXE), prog + "verdictor.exe");
-    Copy(FromLinux(STANDIN_EXE), bin + "mknmz.exe");
-  }
-
-  // Folders under `root` with the number of one-byte files in each; -1 makes a file.
-  void Tree(const std::string& root, const std::vector<std::pair<std::string, int>>& entries) {
-    MakeFolder(root);
-    for (const auto& [name, files] : entries) {
-      if (files < 0) {
-        WriteFile(root + name, "x");
-        continue;
-      }
-      MakeFolder(root + name);
-      for (int i = 0; i < files; ++i) WriteFile(root + name + "\\f" + std::to_string(i), "x");
-    }
-  }
-};
-
-// The window as designed; controls in the order of creation: tab stops by tab order first.
+// The controls in the order of creation: tab stops by tab order first.
 const std::vector<ControlSpec> kControls = {
-    {"Button1", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
-    {"ListBox1", "ListBox", 8, 96, 1049, 497, "", true},
-    {"esrcfolder", "Edit", 256, 16, 593, 20, "", true},
-    {"edestfolder", "Edit", 256, 40, 593, 20, "", true},
-    {"elimitfilenum", "Edit", 208, 64, 121, 20, "1000", true},
-    {"elimitfilesiz", "Edit", 560, 64, 121, 20, "100000000", true},
-    {"Label1", "Static", 104, 16, 138, 12, std::string(texts::kTargetSourceFolder), false},
-    {"Label2", "Static", 104, 40, 141, 12, std::string(texts::kIndexFolder), false},
-    {"Label3", "Static", 104, 64, 87, 12, std::string(texts::kLimitFileCount), false},
-    {"Label4", "Static", 384, 64, 161, 12, std::string(texts::kLimitFolderSizeLabel), false},
+    {"runButton", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
+    {"planList", "ListBox", 8, 96, 1049, 497, "", true},
+    {"sourceFolderEdit", "Edit", 256, 16, 593, 20, "", true},
+    {"indexFolderEdit", "Edit", 256, 40, 593, 20, "", true},
+    {"fileLimitEdit", "Edit", 208, 64, 121, 20, "1000", true},
+    {"sizeLimitEdit", "Edit", 560, 64, 121, 20, "100000000", true},
+    {"sourceFolderLabel", "Static", 104, 16, 138, 12, std::string(texts::kTargetSourceFolder),
+     false},
+    {"indexFolderLabel", "Static", 104, 40, 141, 12, std::string(texts::kIndexFolder), false},
+    {"fileLimitLabel", "Static", 104, 64, 87, 12, std::string(texts::kLimitFileCount), false},
+    {"sizeLimitLabel", "Static", 384, 64, 161, 12, std::string(texts::kLimitFolderSizeLabel),
+     false},
 };
-enum { kButton1, kListBox1, kSrc, kDest, kFileNum, kFileSiz };
+enum { kRunButton, kPlanList, kSourceFolderEdit, kIndexFolderEdit, kFileLimitEdit, kSizeLimitEdit };
 
-// The running program's window and its controls in the designed order.
-struct Window {
-  Process process;
-  HWND form = nullptr;
-  std::vector<HWND> controls;
-
-  Window(const std::string& exe, const std::string& arguments)
-      : process(exe, arguments), form(WaitWindow(process.id(), L"NcForm", 30s)) {
-    if (form != nullptr) controls = Children(form);
-  }
-  HWND operator[](int i) const { return controls.at(static_cast<std::size_t>(i)); }
+struct Window : ProgramWindow {
+  using ProgramWindow::ProgramWindow;
 
   // Fills the four edits as a user would.
-  void Type(const std::string& src, const std::string& dest, const std::string& num,
-            const std::string& siz) {
-    SetText(controls[kSrc], src);
-    SetText(controls[kDest], dest);
-    SetText(controls[kFileNum], num);
-    SetText(controls[kFileSiz], siz);
+  void Type(const std::string& source, const std::string& index, const std::string& fileLimit,
+            const std::string& sizeLimit) {
+    SetText(controls[kSourceFolderEdit], source);
+    SetText(controls[kIndexFolderEdit], index);
+    SetText(controls[kFileLimitEdit], fileLimit);
+    SetText(controls[kSizeLimitEdit], sizeLimit);
   }
-  void Click() { PostMessageW(controls[kButton1], BM_CLICK, 0, 0); }
-  HWND WaitBox() {
-    HWND box = nullptr;
-    WaitFor([&] { return (box = MessageBoxOf(process.id())) != nullptr; }, 60s);
-    return box;
-  }
-  long CloseAndWait() {
-    PostMessageW(form, WM_CLOSE, 0, 0);
-    return process.Wait(20s);
-  }
+  void Click() const { ProgramWindow::Click(kRunButton); }
 };
 
-TEST(ParcelorWindow, OpensAsDesignedAndRunsNothingWithThreeArgumentsOrFewer) {
-  ProgramFolder s;
+TEST(ParcelorWindow, OpensWithItsControlsInPlaceAndRunsNothingWithThreeArgumentsOrFewer) {
+  ProgramFolder s = ParcelorFolder();
   for (const std::string arguments : {"", "C:\\a D:\\b 5"}) {
     Window w(s.exe, arguments);
     ASSERT_NE(w.form, nullptr) << arguments;
     ExpectFrame(w.form, std::string(texts::kParcelorCaption), {194, 148, 194 + 1084, 148 + 640},
                 std::string(texts::kParcelorTitle));
     ExpectControls(w.form, kControls);
-    ExpectTabOrder(w.form,
-                   {w[kButton1], w[kListBox1], w[kSrc], w[kDest], w[kFileNum], w[kFileSiz]});
+    ExpectTabOrder(w.form, {w[kRunButton], w[kPlanList], w[kSourceFolderEdit], w[kIndexFolderEdit],
+                            w[kFileLimitEdit], w[kSizeLimitEdit]});
     Sleep(500);  // an unattended run would have started by now
-    EXPECT_TRUE(ListLines(w[kListBox1]).empty());
+    EXPECT_TRUE(ListLines(w[kPlanList]).empty());
     EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
 }
 
 TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
-  ProgramFolder s;
+  ProgramFolder s = ParcelorFolder();
   const std::string src = s.temp.path() + "src\\";
-  s.Tree(src, {{"A", 3}, {"B", 1}, {kHyou, 3}, {"top.txt", -1}});
+  MakeTree(src, {{"A", 3}, {"B", 1}, {kHyou, 3}, {"top.txt", -1}});
   Window w(s.exe, "");
   ASSERT_NE(w.form, nullptr);
   w.Type(s.temp.path() + "src", s.temp.path() + "idx", "2", "100000000");
@@ -123,14 +83,14 @@ TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
   EXPECT_EQ(finished.title, texts::kParcelorTitle);
   EXPECT_EQ(finished.text, texts::kFinished);
   EXPECT_FALSE(finished.icon);
-  EXPECT_FALSE(IsWindowEnabled(w[kButton1])) << "disabled until the run is over";
+  EXPECT_FALSE(IsWindowEnabled(w[kRunButton])) << "disabled until the run is over";
   EXPECT_EQ(
-      ListLines(w[kListBox1]),
+      ListLines(w[kPlanList]),
       (Lines{src + "A\\:3:1:3**********3:3", src + "B\\====", src + kHyou + "\\:3:1:8**********3:3",
              "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\"}));
   Screenshot(SHOT_DIR "/parcelor-window.png");
   CloseBox(box);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kButton1]) != FALSE; }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kRunButton]) != FALSE; }, 5s));
   Sleep(1000);
   EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "the second click ran again";
 
@@ -150,8 +110,8 @@ TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
 }
 
 TEST(ParcelorWindow, AFailedButtonRunShowsTheErrorAndTheWindowStays) {
-  ProgramFolder s;
-  s.Tree(s.temp.path() + "src\\", {{"A", 1}});
+  ProgramFolder s = ParcelorFolder();
+  MakeTree(s.temp.path() + "src\\", {{"A", 1}});
   WriteFile(s.temp.path() + "file", "x");
   Window w(s.exe, "");
   ASSERT_NE(w.form, nullptr);
@@ -166,14 +126,14 @@ TEST(ParcelorWindow, AFailedButtonRunShowsTheErrorAndTheWindowStays) {
   EXPECT_NE(error.text.find(dest + "\\ci.bat"), std::string::npos) << error.text;
   EXPECT_TRUE(error.icon);
   CloseBox(box);
-  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kButton1]) != FALSE; }, 5s));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kRunButton]) != FALSE; }, 5s));
   EXPECT_TRUE(IsWindowVisible(w.form));
   EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "no finished message after an error";
   EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
 TEST(ParcelorWindow, AFullWalkTableSaysSoAndEndsTheProgramWithExitCodeOne) {
-  ProgramFolder s;
+  ProgramFolder s = ParcelorFolder();
   // A subfolder at level 50 is one level too deep for the walk's table.
   std::string deep = s.temp.path() + "src\\";
   for (int level = 2; level <= 50; ++level) deep += "d\\";
@@ -199,7 +159,7 @@ std::string ProfileRead(const std::string& ini, std::string_view section, std::s
 }
 
 TEST(ParcelorWindow, TheEditsComeFromTheSettingsFileAndAnUnattendedRunRecordsItself) {
-  ProgramFolder s;
+  ProgramFolder s = ParcelorFolder();
   const std::string ini = s.prog + "namazu.ini";
   // Written by the Windows functions, as by an earlier version or by hand.
   const std::pair<std::string_view, std::string_view> keys[] = {
@@ -212,7 +172,8 @@ TEST(ParcelorWindow, TheEditsComeFromTheSettingsFileAndAnUnattendedRunRecordsIts
     WritePrivateProfileStringA(std::string(keys[i].first).c_str(),
                                std::string(keys[i].second).c_str(), stored[i].c_str(), ini.c_str());
   auto edits = [](const Window& w) {
-    return Lines{TextOf(w[kSrc]), TextOf(w[kDest]), TextOf(w[kFileNum]), TextOf(w[kFileSiz])};
+    return Lines{TextOf(w[kSourceFolderEdit]), TextOf(w[kIndexFolderEdit]),
+                 TextOf(w[kFileLimitEdit]), TextOf(w[kSizeLimitEdit])};
   };
   {
     Window w(s.exe, "");
@@ -220,7 +181,7 @@ TEST(ParcelorWindow, TheEditsComeFromTheSettingsFileAndAnUnattendedRunRecordsIts
     EXPECT_EQ(edits(w), stored);
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
-  s.Tree(s.temp.path() + "src\\", {{"A", 2}, {"B", 2}});
+  MakeTree(s.temp.path() + "src\\", {{"A", 2}, {"B", 2}});
   const Lines typed = {s.temp.path() + "src", s.temp.path() + "idx", "1", "0x100"};
   {
     Window w(s.exe, typed[0] + " " + typed[1] + " " + typed[2] + " " + typed[3]);
@@ -248,11 +209,11 @@ const std::vector<std::string> kAwkwardNames = {
 
 TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
   for (const bool fifth : {false, true}) {
-    ProgramFolder s;
+    ProgramFolder s = ParcelorFolder();
     const std::string src = s.temp.path() + "my src\\";
     std::vector<std::pair<std::string, int>> tree;
     for (const std::string& name : kAwkwardNames) tree.push_back({name, 2});
-    s.Tree(src, tree);
+    MakeTree(src, tree);
     const std::string idx = s.temp.path() + "idx\\";
     std::string arguments = "\"" + s.temp.path() + "my src\" " + idx + " 1 100000000";
     if (fifth) arguments += " ignored";
@@ -272,7 +233,7 @@ TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
 
     // ci.bat under the command interpreter: every group reaches mknmz and verdictor with its
     // exact path, and nothing else runs.
-    SetEnvironmentVariableW(L"PATH", Wide(s.bin + ";C:\\windows\\system32;C:\\windows").c_str());
+    s.PutToolsOnPath();
     const std::string work = s.temp.path() + "work\\";
     MakeFolder(work);
     RunBatch(idx + "ci.bat", work, s.temp.path() + "cmd.out");
@@ -306,8 +267,8 @@ TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
 }
 
 TEST(ParcelorWindow, AFailedUnattendedRunKeepsTheWindowAndEndsWithExitCodeOne) {
-  ProgramFolder s;
-  s.Tree(s.temp.path() + "src\\", {{"A", 1}});
+  ProgramFolder s = ParcelorFolder();
+  MakeTree(s.temp.path() + "src\\", {{"A", 1}});
   WriteFile(s.temp.path() + "file", "x");
   Window w(s.exe, s.temp.path() + "src " + s.temp.path() + "file\\idx 1000 100000000");
   ASSERT_NE(w.form, nullptr);

@@ -1,17 +1,17 @@
 // verdictor.exe as the index script starts it: console output as raw code page 932 bytes, the
 // summary log shared with nobody who writes.
-#ifdef VERDICTOR_EXE
-
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "common/Texts.h"
+#include "tests/support/Win32TempFolder.h"
 #include "tests/wine/WineDriver.h"
 
 namespace {
 
 using namespace wine_driver;
+using TempFolder = testing_support::Win32TempFolder;
 namespace texts = common::texts;
 
 struct Outcome {
@@ -73,5 +73,3 @@ TEST(VerdictorProgram, JudgesARunUnderAJapaneseFolderAndAppendsItsLine) {
 }
 
 }  // namespace
-
-#endif  // VERDICTOR_EXE

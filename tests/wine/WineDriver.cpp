@@ -26,23 +26,20 @@ std::string FromLinux(const std::string& path) {
   return windows;
 }
 
-TempFolder::TempFolder() {
-  wchar_t temp[MAX_PATH + 1];
-  GetTempPathW(MAX_PATH + 1, temp);
-  wchar_t name[MAX_PATH + 1];
-  if (GetTempFileNameW(temp, L"nc", 0, name) == 0) throw std::runtime_error("GetTempFileNameW");
-  DeleteFileW(name);
-  CreateDirectoryW(name, nullptr);
-  path_ = Narrow(name) + "\\";
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Wide(path_), ignored);
-}
-
 void MakeFolder(const std::string& path) {
   std::filesystem::create_directories(Wide(path));
+}
+
+void MakeTree(const std::string& root, const std::vector<std::pair<std::string, int>>& entries) {
+  MakeFolder(root);
+  for (const auto& [name, files] : entries) {
+    if (files < 0) {
+      WriteFile(root + name, "x");
+      continue;
+    }
+    MakeFolder(root + name);
+    for (int i = 0; i < files; ++i) WriteFile(root + name + "\\f" + std::to_string(i), "x");
+  }
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -309,11 +306,11 @@ void CloseBox(HWND box) {
   WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10s);
 }
 
-void ExpectControls(HWND form, const std::vector<ControlSpec>& design) {
+void ExpectControls(HWND form, const std::vector<ControlSpec>& layout) {
   const std::vector<HWND> controls = Children(form);
-  ASSERT_EQ(controls.size(), design.size());
-  for (std::size_t i = 0; i < design.size(); ++i) {
-    const ControlSpec& e = design[i];
+  ASSERT_EQ(controls.size(), layout.size());
+  for (std::size_t i = 0; i < layout.size(); ++i) {
+    const ControlSpec& e = layout[i];
     HWND control = controls[i];
     const std::string windowClass = ClassOf(control);
     EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, windowClass.c_str(), -1,

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Drives the programs from outside, as a user would: starts them, finds their windows and
@@ -17,20 +18,10 @@ std::string Narrow(const std::wstring& wide);
 // A Linux path of the build as Windows sees it through drive Z:.
 std::string FromLinux(const std::string& path);
 
-// A fresh folder under the temporary folder, with a trailing backslash; removed afterwards.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 void MakeFolder(const std::string& path);  // with parents
+// Folders under `root` (made too) with the number of one-byte files f0, f1, ... in each; a name
+// listed with -1 files is made as a one-byte file.
+void MakeTree(const std::string& root, const std::vector<std::pair<std::string, int>>& entries);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);  // empty when missing
 bool Exists(const std::string& path);
@@ -86,7 +77,7 @@ Box ReadBox(HWND box);
 // Presses the box's OK button and waits for the box to go.
 void CloseBox(HWND box);
 
-// A control as designed: window class, place and size in the form's client area, text.
+// A control as laid out: window class, place and size in the form's client area, text.
 struct ControlSpec {
   const char* name;
   const char* windowClass;
@@ -94,8 +85,8 @@ struct ControlSpec {
   std::string text;
   bool tabStop;
 };
-// Checks the form's controls, in the order of creation, against the design (gtest checks).
-void ExpectControls(HWND form, const std::vector<ControlSpec>& design);
+// Checks the form's controls, in the order of creation, against the layout (gtest checks).
+void ExpectControls(HWND form, const std::vector<ControlSpec>& layout);
 // Checks that Tab walks through `order` and back to its first control.
 void ExpectTabOrder(HWND form, const std::vector<HWND>& order);
 // Checks the form's caption, outer place and size, and the owner window with the title that
