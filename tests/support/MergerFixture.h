@@ -1,10 +1,10 @@
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/IndexFolder.h"
 #include "common/RunRecord.h"
 #include "merger/WriteMergeBatch.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -18,7 +18,9 @@ inline void AddGroups(MemoryFileSystem& fs, const std::string& indexFolder, int 
                       const std::vector<int>& missing = {}) {
   fs.AddFolder(indexFolder);
   for (int k = 1; k <= count; ++k) {
-    const std::string group = indexFolder + "\\" + common::GroupFolderName(1, k);
+    char name[16];
+    std::snprintf(name, sizeof name, "1_%04d", k);
+    const std::string group = indexFolder + "\\" + name;
     fs.AddFolder(group);
     bool skip = false;
     for (int m : missing) skip = skip || m == k;

@@ -22,7 +22,7 @@ std::string RunRecord(const std::string& count, const std::string& target,
          "\r\n";
 }
 
-TEST(FuselorWindow, IsLaidOutAsDesigned) {
+TEST(FuselorWindow, HasItsCaptionPlaceFontAndControls) {
   FuselorFixture f;
   const ui::FormDesc& desc = f.Form().Desc();
   EXPECT_EQ(desc.caption, t::kFuselorCaption);

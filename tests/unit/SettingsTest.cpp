@@ -18,8 +18,9 @@ std::string S(std::string_view text) {
   return std::string(text);
 }
 
-// The ten lines of a run over C:\docs into D:\idx with the default limits and three groups.
-std::string TenLines() {
+// The record of a run over C:\docs into D:\idx with the default limits and three groups:
+// three sections, seven values.
+std::string RunRecordLines() {
   return "[" + S(t::kSectionFileNames) + "]\r\n" + S(t::kTargetSourceFolder) + "=C:\\docs\r\n" +
          S(t::kIndexFolder) + "=D:\\idx\r\n" + "[" + S(t::kSectionLimits) + "]\r\n" +
          S(t::kLimitFileCount) + "=1000\r\n" + S(t::kLimitFolderSize) + "=100000000\r\n" + "[" +
@@ -40,12 +41,12 @@ std::vector<std::string> ShownTexts(ParcelorFixture& f) {
           f.Text("sizeLimitEdit")};
 }
 
-TEST(Settings, ARunRecordIntoANewFileIsTheTenLines) {
+TEST(Settings, ARunRecordIntoANewFileHoldsOnlyItsThreeSections) {
   MemoryFileSystem fs;
   fs.AddFolder("C:\\tools");
   common::WriteRunRecord(fs, "C:\\tools\\", {"C:\\docs", "D:\\idx", "1000", "100000000"},
                          {3, "C:\\docs\\", "D:\\idx\\"});
-  EXPECT_EQ(fs.Content(kIni), TenLines());
+  EXPECT_EQ(fs.Content(kIni), RunRecordLines());
   EXPECT_FALSE(fs.Exists(kIni + ".tmp"));
 }
 
@@ -54,7 +55,7 @@ TEST(Settings, ASecondRunReplacesTheSevenValuesAndKeepsTheRest) {
   f.fs.AddFolder("E:\\new\\A");
   for (int i = 0; i < 3; ++i) f.fs.AddFile("E:\\new\\A\\f" + std::to_string(i), "x");
   const std::string other = "; kept\r\n[other]\r\nx=1\r\n";
-  const std::string firstRun = TenLines();
+  const std::string firstRun = RunRecordLines();
   f.fs.AddFile(kIni, other + firstRun + "[" + S(t::kSectionResult) + "]\r\nlater=2\r\n");
   TypeTexts(f, "E:\\new", "F:\\out\\", "many", " 2");
   f.Form().Click("runButton");

@@ -10,7 +10,7 @@ TEST(TimeStamp, DayCountAndFormatOfLocalTimes) {
     const char* stamp;
   };
   const Case cases[] = {
-      // The worked example: 46371 days and 15823125 ms of 86400000.
+      // 46371 days and 15823125 ms of 86400000.
       {{2026, 12, 15, 4, 23, 43, 125}, " 4.63711831380208E+0004"},
       {{1899, 12, 30, 0, 0, 0, 0}, " 0.00000000000000E+0000"},
       {{1899, 12, 30, 6, 0, 0, 0}, " 2.50000000000000E-0001"},
