@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -28,14 +27,40 @@ class Win32TempFolder {
     path_ = platform::win32::FromWide(wide_) + "\\";
   }
   ~Win32TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(L"\\\\?\\" + wide_, ignored);
+    // Under Wine the command interpreter's children let go of its output file and its current
+    // folder a few tenths of a second after it has ended.
+    for (int attempt = 0; attempt < 20 && !RemoveTree(L"\\\\?\\" + wide_); ++attempt) Sleep(100);
   }
   Win32TempFolder(const Win32TempFolder&) = delete;
   Win32TempFolder& operator=(const Win32TempFolder&) = delete;
   const std::string& path() const { return path_; }
 
  private:
+  // Removes `folder` (an extended-length path, so depth is no limit) and what it holds; links
+  // are removed, not followed. False when anything stays.
+  static bool RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW entry;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = entry.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const std::wstring path = folder + L"\\" + name;
+        const DWORD attributes = entry.dwFileAttributes;
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+          SetFileAttributesW(path.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileW(path.c_str());
+        else if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+          RemoveDirectoryW(path.c_str());
+        else
+          RemoveTree(path);
+      } while (FindNextFileW(search, &entry));
+      FindClose(search);
+    }
+    return RemoveDirectoryW(folder.c_str()) != 0;
+  }
+
   std::wstring wide_;
   std::string path_;
 };
