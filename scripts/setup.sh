@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake g++ make libgtest-dev googletest clang libclang-rt-14-dev clang-format
-  g++-mingw-w64-x86-64 wine wine64 xvfb x11-utils imagemagick fonts-ipafont-gothic locales
+  g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb x11-utils imagemagick fonts-ipafont-gothic
+  locales
   namazu2 namazu2-index-tools libnkf-perl libtext-kakasi-perl nkf
   hyperfine time
 )

@@ -30,6 +30,13 @@ wine_prefix() {
     wineserver -w
     touch "$WINEPREFIX/.fonts"
   fi
+  # Wine's own fonts (fonts-wine: Marlett draws the caption buttons, Tahoma the dialogs). This
+  # Wine looks for them in its data folder through a path it cannot open, so they go where it
+  # does look: the prefix's Fonts folder.
+  if [ ! -f "$WINEPREFIX/.wine-fonts" ] && [ -d /usr/share/wine/fonts ]; then
+    ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
+    touch "$WINEPREFIX/.wine-fonts"
+  fi
 }
 
 wine_prefix_end() {
