@@ -13,6 +13,9 @@ namespace ui {
 
 enum class ControlKind { kButton, kListBox, kEdit, kLabel };
 
+// Places and sizes are pixels at 96 DPI; a backend on a screen of another DPI scales them. A
+// label's width and height are its designed size: a backend that can measure text makes the
+// label exactly as large as its text in the form's font, as a designer's auto-sized label.
 struct ControlDesc {
   std::string name;
   ControlKind kind = ControlKind::kLabel;
@@ -22,6 +25,8 @@ struct ControlDesc {
   int itemHeight = 0;  // list boxes
 };
 
+// The window's designed place and outer size, at 96 DPI like its controls. A backend opens it
+// there when that lies inside the screen's work area, and moves it inside otherwise.
 struct FormDesc {
   std::string caption;
   int left = 0, top = 0, width = 0, height = 0;

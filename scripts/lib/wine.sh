@@ -1,5 +1,6 @@
 # Shared by the scripts that run the Windows programs under Wine. Source it, then call
 # wine_prefix DIR to get a ready prefix in WINEPREFIX, and xvfb_start to get a display.
+# wine_prefix_at_dpi DIR DPI gives a prefix whose screen has another DPI than 96.
 
 # Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932.
 wine_env() {
@@ -39,16 +40,29 @@ wine_prefix() {
   fi
 }
 
+# Creates (once) and selects the prefix DIR with its screen at DPI pixels per inch. Wine's
+# LogPixels holds for the whole prefix, so a prefix at another DPI than 96 is one of its own.
+wine_prefix_at_dpi() {
+  wine_prefix "$1"
+  if [ ! -f "$WINEPREFIX/.dpi-$2" ]; then
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$2" /f >/dev/null 2>&1
+    wineserver -w
+    rm -f "$WINEPREFIX"/.dpi-*
+    touch "$WINEPREFIX/.dpi-$2"
+  fi
+}
+
 wine_prefix_end() {
   [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
 }
 
-# Starts a virtual display on a free number and exports DISPLAY; xvfb_stop ends it.
+# Starts a virtual display on a free number and exports DISPLAY; xvfb_stop ends it. Its screen
+# is WIDTHxHEIGHT pixels, 1400x900 by default.
 xvfb_start() {
-  local n
+  local n screen="${1:-1400x900}"
   for n in $(seq 90 140); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
     XVFB_PID=$!
     sleep 1
     if kill -0 "$XVFB_PID" 2>/dev/null; then

@@ -1,5 +1,5 @@
 // The native window backend: what only the program itself can see of its windows (fonts,
-// brushes, handler errors), checked from inside the process.
+// text extents, brushes, handler errors), checked from inside the process.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,9 +9,11 @@
 #include <thread>
 
 #include "common/Texts.h"
+#include "merger/FuselorLayout.h"
 #include "planner/ParcelorLayout.h"
 #include "platform/Error.h"
 #include "platform/win32/Encoding.h"
+#include "tests/support/TestDpi.h"
 #include "ui/win32/Win32Ui.h"
 
 namespace {
@@ -95,31 +97,142 @@ class BoxAnswerer {
 struct Window {
   ui::win32::Win32Application app;
   std::unique_ptr<ui::Form> form;
-  Window() {
+  explicit Window(const ui::FormDesc& layout = planner::ParcelorLayout()) {
     app.SetTitle(std::string(common::texts::kParcelorTitle));
-    form = app.CreateForm(planner::ParcelorLayout());
+    form = app.CreateForm(layout);
   }
   ui::win32::Win32Form& native() { return static_cast<ui::win32::Win32Form&>(*form); }
 };
 
-TEST(Win32Ui, EveryControlHasTheFormFont) {
-  Window w;
-  const ui::FormDesc desc = planner::ParcelorLayout();
-  for (const ui::ControlDesc& control : desc.controls) {
-    HWND child = w.native().ControlHandle(control.name);
-    ASSERT_NE(child, nullptr) << control.name;
-    auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
-    ASSERT_NE(font, nullptr) << control.name;
-    LOGFONTW logfont{};
-    ASSERT_EQ(GetObjectW(font, sizeof logfont, &logfont), static_cast<int>(sizeof logfont));
-    EXPECT_EQ(logfont.lfHeight, -12) << control.name;
-    EXPECT_EQ(logfont.lfCharSet, SHIFTJIS_CHARSET) << control.name;
-    EXPECT_EQ(std::wstring(logfont.lfFaceName), L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+// A length of the 96-DPI layout at `dpi`.
+long Scaled(int designed, int dpi) {
+  return MulDiv(designed, dpi, 96);
+}
+
+RECT PlaceIn(HWND parent, HWND child) {
+  RECT rect{};
+  GetWindowRect(child, &rect);
+  MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+std::vector<long> Ltwh(const RECT& r) {
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+std::vector<long> ScaledLtwh(const ui::ControlDesc& c, int dpi) {
+  return {Scaled(c.left, dpi), Scaled(c.top, dpi), Scaled(c.width, dpi), Scaled(c.height, dpi)};
+}
+
+HFONT FontOf(HWND control) {
+  return reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+}
+
+// The control's text as it is drawn: in the control's own font.
+SIZE DrawnExtent(HWND control) {
+  const std::wstring text = TextOf(control);
+  HDC dc = GetDC(control);
+  HGDIOBJ previous = SelectObject(dc, FontOf(control));
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return extent;
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The form laid out for `dpi` from its 96-DPI layout: every control in its scaled place; labels
+// exactly as large as their text in the font in use, the other controls in their scaled size;
+// no text clipped, no control over another or past the window.
+void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int dpi) {
+  RECT client{};
+  GetClientRect(form.Handle(), &client);
+  std::vector<std::pair<std::string, RECT>> placed;
+  for (const ui::ControlDesc& control : layout.controls) {
+    SCOPED_TRACE(control.name + " at " + std::to_string(dpi) + " dpi");
+    HWND child = form.ControlHandle(control.name);
+    ASSERT_NE(child, nullptr);
+    LOGFONTW font{};
+    ASSERT_EQ(GetObjectW(FontOf(child), sizeof font, &font), static_cast<int>(sizeof font));
+    EXPECT_EQ(font.lfHeight, -Scaled(12, dpi));
+    EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
+
+    const RECT place = PlaceIn(form.Handle(), child);
+    const SIZE text = DrawnExtent(child);
+    if (control.kind == ui::ControlKind::kLabel) {
+      EXPECT_EQ(Ltwh(place), (std::vector<long>{Scaled(control.left, dpi), Scaled(control.top, dpi),
+                                                text.cx, text.cy}));
+    } else {
+      EXPECT_EQ(Ltwh(place), ScaledLtwh(control, dpi));
+    }
+    if (control.kind == ui::ControlKind::kButton) {
+      // Inside the button's raised edges.
+      RECT face{};
+      GetClientRect(child, &face);
+      const int edge = GetSystemMetrics(SM_CXEDGE);
+      EXPECT_LE(text.cx, face.right - 2 * edge);
+      EXPECT_LE(text.cy, face.bottom - 2 * edge);
+    }
+    if (control.kind == ui::ControlKind::kListBox) {
+      EXPECT_EQ(SendMessageW(child, LB_GETITEMHEIGHT, 0, 0), Scaled(control.itemHeight, dpi));
+    }
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &place, &client) && EqualRect(&inside, &place))
+        << "past the window's edge";
+    for (const auto& [other, rect] : placed) {
+      RECT overlap{};
+      EXPECT_FALSE(IntersectRect(&overlap, &place, &rect)) << "over " << other;
+    }
+    placed.push_back({control.name, place});
   }
+}
+
+TEST(Win32Ui, BothWindowsAreLaidOutForTheScreensDpiWithNoTextClipped) {
+  const int dpi = testing_support::ExpectedDpi();
+  ASSERT_EQ(ScreenDpi(), dpi) << "the Wine prefix is not at the DPI the stage asked for";
+  for (const ui::FormDesc& layout : {planner::ParcelorLayout(), merger::FuselorLayout()}) {
+    SCOPED_TRACE(layout.caption);
+    Window w(layout);
+    ExpectLaidOut(w.native(), layout, dpi);
+  }
+}
+
+TEST(Win32Ui, AMoveToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
+  const ui::FormDesc layout = planner::ParcelorLayout();
+  Window w(layout);
+  // 125 % of the screen's: the window stays smaller than the screen, as the system keeps it.
+  const int dpi = ScreenDpi() * 5 / 4;
+  RECT suggested{10, 20, 10 + Scaled(layout.width, dpi), 20 + Scaled(layout.height, dpi)};
+  SendMessageW(w.native().Handle(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi),
+               reinterpret_cast<LPARAM>(&suggested));
+  RECT frame{};
+  GetWindowRect(w.native().Handle(), &frame);
+  EXPECT_TRUE(EqualRect(&frame, &suggested));
+  ExpectLaidOut(w.native(), layout, dpi);
+}
+
+TEST(Win32Ui, ALabelTakesTheSizeOfANewText) {
+  Window w;
+  HWND label = w.native().ControlHandle("fileLimitLabel");
+  const RECT before = PlaceIn(w.native().Handle(), label);
+  w.form->Find("fileLimitLabel").SetText(std::string(common::texts::kLimitFolderSizeLabel));
+  const RECT after = PlaceIn(w.native().Handle(), label);
+  const SIZE text = DrawnExtent(label);
+  EXPECT_EQ(Ltwh(after), (std::vector<long>{before.left, before.top, text.cx, text.cy}));
+  EXPECT_GT(after.right, before.right);
+}
+
+TEST(Win32Ui, TheFormHasTheButtonFaceBackground) {
+  Window w;
   auto brush = reinterpret_cast<HBRUSH>(GetClassLongPtrW(w.native().Handle(), GCLP_HBRBACKGROUND));
   EXPECT_EQ(brush, GetSysColorBrush(COLOR_BTNFACE));
-  HWND list = w.native().ControlHandle("planList");
-  EXPECT_EQ(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0), 12);
 }
 
 TEST(Win32Ui, TheApplicationWindowHoldsTheTitleAndOwnsTheForm) {

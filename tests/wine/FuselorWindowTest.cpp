@@ -97,7 +97,7 @@ TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
   }
   Sleep(300);
   EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "success is quiet";
-  Screenshot(SHOT_DIR "/fuselor-window.png");
+  Screenshot(ShotPath("fuselor-window"));
   EXPECT_EQ(w.CloseAndWait(), 0);
 }
 

@@ -88,7 +88,7 @@ TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
       ListLines(w[kPlanList]),
       (Lines{src + "A\\:3:1:3**********3:3", src + "B\\====", src + kHyou + "\\:3:1:8**********3:3",
              "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\"}));
-  Screenshot(SHOT_DIR "/parcelor-window.png");
+  Screenshot(ShotPath("parcelor-window"));
   CloseBox(box);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kRunButton]) != FALSE; }, 5s));
   Sleep(1000);

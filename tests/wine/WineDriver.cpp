@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/win32/Encoding.h"
+#include "tests/support/TestDpi.h"
 
 namespace wine_driver {
 
@@ -306,29 +307,49 @@ void CloseBox(HWND box) {
   WaitFor([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 10s);
 }
 
+long Scaled(int designed) {
+  return MulDiv(designed, testing_support::ExpectedDpi(), 96);
+}
+
 void ExpectControls(HWND form, const std::vector<ControlSpec>& layout) {
   const std::vector<HWND> controls = Children(form);
   ASSERT_EQ(controls.size(), layout.size());
+  RECT client{};
+  GetClientRect(form, &client);
   for (std::size_t i = 0; i < layout.size(); ++i) {
     const ControlSpec& e = layout[i];
     HWND control = controls[i];
     const std::string windowClass = ClassOf(control);
+    const bool label = std::string(e.windowClass) == "Static";
     EXPECT_EQ(CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, windowClass.c_str(), -1,
                              e.windowClass, -1),
               CSTR_EQUAL)
         << e.name << " is a " << windowClass;
     const RECT r = PlaceIn(form, control);
-    EXPECT_EQ((std::vector<long>{r.left, r.top, r.right - r.left, r.bottom - r.top}),
-              (std::vector<long>{e.left, e.top, e.width, e.height}))
-        << e.name;
+    // A label is as large as its text in the program's font, which only the program can
+    // measure (the in-process tests do); here its place.
+    std::vector<long> place{r.left, r.top, r.right - r.left, r.bottom - r.top};
+    std::vector<long> expected{Scaled(e.left), Scaled(e.top), Scaled(e.width), Scaled(e.height)};
+    if (label) {
+      place.resize(2);
+      expected.resize(2);
+    }
+    EXPECT_EQ(place, expected) << e.name;
     EXPECT_EQ(TextOf(control), e.text) << e.name;
     EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
     if (std::string(e.windowClass) == "ListBox") {
       EXPECT_EQ(GetWindowLongW(control, GWL_STYLE) & LBS_SORT, 0) << e.name;
     }
+    RECT inside{};
+    EXPECT_TRUE(IntersectRect(&inside, &r, &client) && EqualRect(&inside, &r))
+        << e.name << " goes past the window's edge";
+    for (std::size_t j = 0; j < i; ++j) {
+      const RECT other = PlaceIn(form, controls[j]);
+      RECT overlap{};
+      EXPECT_FALSE(IntersectRect(&overlap, &r, &other)) << e.name << " is over " << layout[j].name;
+    }
   }
 }
-
 void ExpectTabOrder(HWND form, const std::vector<HWND>& order) {
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(GetNextDlgTabItem(form, order[i], FALSE), order[(i + 1) % order.size()])
@@ -336,15 +357,50 @@ void ExpectTabOrder(HWND form, const std::vector<HWND>& order) {
   }
 }
 
-void ExpectFrame(HWND form, const std::string& caption, RECT place, const std::string& title) {
+namespace {
+
+// Along one side: the window keeps its designed place when that lies inside the work area,
+// stays inside it when it fits, and starts at the work area's start when it is larger.
+void ExpectPlacedAlong(const char* side, long start, long size, long designed, long areaStart,
+                       long areaSize) {
+  if (size >= areaSize) {
+    EXPECT_EQ(start, areaStart) << side << ": larger than the work area";
+    return;
+  }
+  EXPECT_GE(start, areaStart) << side;
+  EXPECT_LE(start + size, areaStart + areaSize) << side;
+  if (designed >= areaStart && designed + size <= areaStart + areaSize) {
+    EXPECT_EQ(start, designed) << side << ": the designed place";
+  }
+}
+
+}  // namespace
+
+void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std::string& title) {
   EXPECT_EQ(TextOf(form), caption);
   RECT r{};
   GetWindowRect(form, &r);
-  EXPECT_EQ((std::vector<long>{r.left, r.top, r.right, r.bottom}),
-            (std::vector<long>{place.left, place.top, place.right, place.bottom}));
+  const long width = Scaled(designed.right - designed.left);
+  const long height = Scaled(designed.bottom - designed.top);
+  EXPECT_EQ((std::vector<long>{r.right - r.left, r.bottom - r.top}),
+            (std::vector<long>{width, height}))
+      << "the designed size";
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor));
+  const RECT& work = monitor.rcWork;
+  ExpectPlacedAlong("left", r.left, width, Scaled(designed.left), work.left,
+                    work.right - work.left);
+  ExpectPlacedAlong("top", r.top, height, Scaled(designed.top), work.top, work.bottom - work.top);
   HWND owner = GetWindow(form, GW_OWNER);
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(TextOf(owner), title);
+}
+
+std::string ShotPath(const std::string& name) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  return std::string(SHOT_DIR) + "/" + name + "-" + std::to_string(testing_support::ExpectedDpi()) +
+         "dpi-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
 }
 
 void Screenshot(const std::string& linuxPath) {

@@ -85,13 +85,18 @@ struct ControlSpec {
   std::string text;
   bool tabStop;
 };
-// Checks the form's controls, in the order of creation, against the layout (gtest checks).
+// The layouts are given at 96 DPI; the checks scale them to the DPI the tests expect
+// (testing_support::ExpectedDpi).
+// Checks the form's controls, in the order of creation, against the layout (gtest checks):
+// class, text, tab stop, place, and the size of all but the labels; none over another or past
+// the window's edge.
 void ExpectControls(HWND form, const std::vector<ControlSpec>& layout);
 // Checks that Tab walks through `order` and back to its first control.
 void ExpectTabOrder(HWND form, const std::vector<HWND>& order);
-// Checks the form's caption, outer place and size, and the owner window with the title that
-// the task bar shows.
-void ExpectFrame(HWND form, const std::string& caption, RECT place, const std::string& title);
+// Checks the form's caption, its outer size, its place (the designed one, or inside the
+// monitor's work area when that one is not), and the owner window with the title that the task
+// bar shows.
+void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std::string& title);
 
 // Waits until `done` holds or the time is over; returns its last value.
 template <typename F>
@@ -106,5 +111,8 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
 
 // A picture of the whole display for people to look at: `linuxPath` is a PNG file.
 void Screenshot(const std::string& linuxPath);
+// Where the screenshot `name` goes: the build folder, with the DPI and the screen size in the
+// file name, so the runs at each scale and screen keep their own.
+std::string ShotPath(const std::string& name);
 
 }  // namespace wine_driver

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/win32/Encoding.h"
+#include "ui/win32/Metrics.h"
 
 namespace ui::win32 {
 
@@ -62,7 +63,27 @@ Kind KindOf(ControlKind kind) {
     case ControlKind::kLabel:
       break;
   }
-  return {L"STATIC", SS_LEFT | SS_NOPREFIX, 0};
+  // One line, as wide as its text: never wrapped into a second line that would not show.
+  return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+}
+
+// The label's size becomes that of its text, as a form designer's auto-sized label; its place
+// stays.
+void FitToText(HWND label) {
+  const SIZE extent = TextExtent(label, WindowText(label));
+  SetWindowPos(label, nullptr, 0, 0, extent.cx, extent.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The designed font at `dpi`. A font height given as a positive pixel count is the character
+// height.
+HFONT CreateFormFont(const FormDesc& desc, int dpi) {
+  HFONT font =
+      CreateFontW(-ScaleToDpi(desc.fontHeight, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                  SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                  DEFAULT_PITCH | FF_DONTCARE, ToWide(desc.fontName).c_str());
+  if (font == nullptr) throw std::runtime_error("CreateFontW failed: " + desc.fontName);
+  return font;
 }
 
 }  // namespace
@@ -201,6 +222,7 @@ std::string Win32Control::Text() const {
 
 void Win32Control::SetText(const std::string& text) {
   SetWindowTextW(window_, ToWide(text).c_str());
+  if (fitsText_) FitToText(window_);
 }
 
 void Win32Control::SetEnabled(bool enabled) {
@@ -240,48 +262,71 @@ std::string Win32List::Line(std::size_t index) const {
 
 // --- form --------------------------------------------------------------------------------
 
-Win32Form::Win32Form(Win32Application& app, const FormDesc& desc) : app_(app) {
+Win32Form::Win32Form(Win32Application& app, const FormDesc& desc) : app_(app), desc_(desc) {
   RegisterWindowClass(kFormClass, WindowProc);
-  // The designed place and outer size; not centred.
-  window_ =
-      CreateWindowExW(0, kFormClass, ToWide(desc.caption).c_str(), WS_OVERLAPPEDWINDOW, desc.left,
-                      desc.top, desc.width, desc.height, app.Handle(), nullptr, Instance(), this);
+  // Made at the designed place for the system's DPI, hidden; placed for its monitor below.
+  const int systemDpi = SystemDpi();
+  window_ = CreateWindowExW(0, kFormClass, ToWide(desc_.caption).c_str(), WS_OVERLAPPEDWINDOW,
+                            ScaleToDpi(desc_.left, systemDpi), ScaleToDpi(desc_.top, systemDpi),
+                            ScaleToDpi(desc_.width, systemDpi), ScaleToDpi(desc_.height, systemDpi),
+                            app.Handle(), nullptr, Instance(), this);
   if (window_ == nullptr) throw std::runtime_error("CreateWindowExW failed");
 
-  // A font height given as a positive pixel count is the character height.
-  font_ = CreateFontW(-desc.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, ToWide(desc.fontName).c_str());
-
   // Tab stops follow the order of creation: tab stops first, by their tab order.
-  std::vector<std::size_t> order(desc.controls.size());
+  std::vector<std::size_t> order(desc_.controls.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    const int ta = desc.controls[a].tabOrder, tb = desc.controls[b].tabOrder;
+    const int ta = desc_.controls[a].tabOrder, tb = desc_.controls[b].tabOrder;
     return (ta >= 0 && tb >= 0) ? ta < tb : (ta >= 0 && tb < 0);
   });
   for (std::size_t i : order) {
-    const ControlDesc& control = desc.controls[i];
+    const ControlDesc& control = desc_.controls[i];
     const Kind kind = KindOf(control.kind);
     const int id = kFirstControlId + static_cast<int>(i);
     DWORD style = WS_CHILD | WS_VISIBLE | kind.style;
     if (control.tabOrder >= 0) style |= WS_TABSTOP;
-    HWND child =
-        CreateWindowExW(kind.exStyle, kind.windowClass, ToWide(control.text).c_str(), style,
-                        control.left, control.top, control.width, control.height, window_,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
+    HWND child = CreateWindowExW(
+        kind.exStyle, kind.windowClass, ToWide(control.text).c_str(), style, 0, 0, 0, 0, window_,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), nullptr);
     if (child == nullptr) throw std::runtime_error("CreateWindowExW failed: " + control.name);
-    SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    children_.push_back({child, &control});
     ids_[control.name] = id;
     if (control.kind == ControlKind::kListBox) {
-      if (control.itemHeight > 0)
-        SendMessageW(child, LB_SETITEMHEIGHT, 0, static_cast<LPARAM>(control.itemHeight));
       lists_[control.name] = std::make_unique<Win32List>(child);
     } else {
-      controls_[control.name] = std::make_unique<Win32Control>(child);
+      controls_[control.name] =
+          std::make_unique<Win32Control>(child, control.kind == ControlKind::kLabel);
     }
     if (focus_ == nullptr && control.tabOrder >= 0) focus_ = child;
   }
+  LayOut(WindowDpi(window_));
+  PlaceOnScreen();
+}
+
+void Win32Form::LayOut(int dpi) {
+  HFONT font = CreateFormFont(desc_, dpi);
+  for (const Child& child : children_) {
+    const ControlDesc& control = *child.desc;
+    SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    SetWindowPos(child.window, nullptr, ScaleToDpi(control.left, dpi), ScaleToDpi(control.top, dpi),
+                 ScaleToDpi(control.width, dpi), ScaleToDpi(control.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (control.kind == ControlKind::kLabel) FitToText(child.window);
+    if (control.kind == ControlKind::kListBox && control.itemHeight > 0)
+      SendMessageW(child.window, LB_SETITEMHEIGHT, 0,
+                   static_cast<LPARAM>(ScaleToDpi(control.itemHeight, dpi)));
+  }
+  if (font_ != nullptr) DeleteObject(font_);
+  font_ = font;
+  dpi_ = dpi;
+}
+
+void Win32Form::PlaceOnScreen() {
+  const ScreenRect designed{ScaleToDpi(desc_.left, dpi_), ScaleToDpi(desc_.top, dpi_),
+                            ScaleToDpi(desc_.width, dpi_), ScaleToDpi(desc_.height, dpi_)};
+  const ScreenRect place = PlaceInWorkArea(designed, WorkAreaNear(designed));
+  SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Win32Form::~Win32Form() {
@@ -361,6 +406,27 @@ LRESULT Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kActivated:
       app_.Dispatch(activate_);
       return 0;
+    case WM_GETMINMAXINFO: {
+      // The system keeps a window within the screen's size; this one keeps its designed size
+      // on a smaller screen too.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const int dpi = dpi_ > 0 ? dpi_ : SystemDpi();
+      limits->ptMaxTrackSize.x =
+          std::max<LONG>(limits->ptMaxTrackSize.x, ScaleToDpi(desc_.width, dpi));
+      limits->ptMaxTrackSize.y =
+          std::max<LONG>(limits->ptMaxTrackSize.y, ScaleToDpi(desc_.height, dpi));
+      return 0;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI, or that monitor's scale changed: the system
+      // suggests the place and size there.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      LayOut(HIWORD(wParam));
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
     case WM_CLOSE:
       Close();
       return 0;

@@ -58,7 +58,8 @@ class Win32Application : public Application {
 
 class Win32Control : public Control {
  public:
-  explicit Win32Control(HWND window) : window_(window) {}
+  // A control that `fitsText` (a label) takes the size of its text whenever the text changes.
+  Win32Control(HWND window, bool fitsText) : window_(window), fitsText_(fitsText) {}
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SetEnabled(bool enabled) override;
@@ -66,6 +67,7 @@ class Win32Control : public Control {
 
  private:
   HWND window_;
+  bool fitsText_;
 };
 
 class Win32List : public ListBox {
@@ -82,6 +84,9 @@ class Win32List : public ListBox {
   HWND window_;
 };
 
+// A form laid out from its description, which is drawn at 96 pixels per inch: places, sizes,
+// the font and the list lines scale with the DPI of the monitor the window is on, and follow
+// it to a monitor of another DPI. Labels take the size of their text in the font in use.
 class Win32Form : public Form {
  public:
   Win32Form(Win32Application& app, const FormDesc& desc);
@@ -106,11 +111,23 @@ class Win32Form : public Form {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CloseNow();
+  // Places, sizes, font and list lines for `dpi`.
+  void LayOut(int dpi);
+  // The designed place and size at the window's DPI, moved into the monitor's work area.
+  void PlaceOnScreen();
+
+  struct Child {
+    HWND window;
+    const ControlDesc* desc;
+  };
 
   Win32Application& app_;
+  const FormDesc desc_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
-  HWND focus_ = nullptr;  // the control to give the focus back to on activation
+  int dpi_ = 0;
+  std::vector<Child> children_;  // in the order of creation
+  HWND focus_ = nullptr;         // the control to give the focus back to on activation
   std::map<std::string, std::unique_ptr<Win32Control>, std::less<>> controls_;
   std::map<std::string, std::unique_ptr<Win32List>, std::less<>> lists_;
   std::map<int, std::function<void()>> clicks_;  // by control id
