@@ -1,10 +1,13 @@
 #include "ui/win32/Win32Ui.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "platform/win32/Encoding.h"
+#include "resources/ResourceIds.h"
 #include "ui/win32/Metrics.h"
 
 namespace ui::win32 {
@@ -24,6 +27,15 @@ HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
 }
 
+// The program's own icon at the system's size for `sizeMetric`, or the system's plain
+// application icon for a program built without one.
+HICON ProgramIcon(int sizeMetric) {
+  const int size = GetSystemMetrics(sizeMetric);
+  auto icon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(NC_PROGRAM_ICON),
+                                            IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  return icon != nullptr ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+}
+
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -31,7 +43,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure) {
   windowClass.lpfnWndProc = procedure;
   windowClass.hInstance = Instance();
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+  windowClass.hIcon = ProgramIcon(SM_CXICON);
+  windowClass.hIconSm = ProgramIcon(SM_CXSMICON);
   windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
   windowClass.lpszClassName = name;
   if (!RegisterClassExW(&windowClass)) throw std::runtime_error("RegisterClassExW failed");
@@ -91,6 +104,10 @@ HFONT CreateFormFont(const FormDesc& desc, int dpi) {
 // --- application -------------------------------------------------------------------------
 
 Win32Application::Win32Application() {
+  // The standard controls of common controls 6, which the manifest asks for: drawn in the
+  // system's visual style.
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
   RegisterWindowClass(kApplicationClass, WindowProc);
   // Like the task-bar window of the classic toolkits: visible but of no size, so the task bar
   // shows the application title while the forms it owns carry their captions.
