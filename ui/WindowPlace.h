@@ -9,9 +9,9 @@ struct ScreenRect {
 };
 
 // Where a window of the given place and size opens in a monitor's work area: at that place
-// when it lies wholly inside, otherwise moved just far enough to be inside. Along a side where
-// the window is larger than the work area it starts at the work area's start, so its caption
-// and the controls at its top left stay on the screen. The size never changes.
+// when it lies wholly inside, otherwise moved just far enough to be inside. A window larger
+// than the work area, either way, opens at the work area's top-left corner, so its caption and
+// the controls at its top left are on the screen. The size never changes.
 ScreenRect PlaceInWorkArea(const ScreenRect& window, const ScreenRect& workArea);
 
 }  // namespace ui

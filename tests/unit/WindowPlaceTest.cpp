@@ -7,7 +7,7 @@ namespace {
 using ui::PlaceInWorkArea;
 using ui::ScreenRect;
 
-TEST(PlaceInWorkArea, KeepsTheSizeAndMovesTheWindowOnlyAsFarAsItMust) {
+TEST(PlaceInWorkArea, KeepsTheSizeAndMovesAWindowThatFitsOnlyAsFarAsItMust) {
   const ScreenRect parcelor{194, 148, 1084, 640};
   struct Case {
     const char* title;
@@ -32,8 +32,14 @@ TEST(PlaceInWorkArea, KeepsTheSizeAndMovesTheWindowOnlyAsFarAsItMust) {
        {-300, 100, 868, 640},
        {-1280, 0, 1280, 1024},
        {-868, 100, 868, 640}},
-      {"wider than the work area", parcelor, {0, 0, 1024, 768}, {0, 128, 1084, 640}},
-      {"taller than the work area", parcelor, {0, 40, 1400, 600}, {194, 40, 1084, 640}},
+      {"wider than the work area: the top-left corner",
+       parcelor,
+       {0, 0, 1024, 768},
+       {0, 0, 1084, 640}},
+      {"taller than the work area: the top-left corner",
+       parcelor,
+       {0, 40, 1400, 600},
+       {0, 40, 1084, 640}},
       {"larger both ways: the top-left corner", parcelor, {0, 30, 800, 570}, {0, 30, 1084, 640}},
       {"exactly the work area's size", {50, 50, 800, 600}, {0, 0, 800, 600}, {0, 0, 800, 600}},
   };

@@ -359,14 +359,10 @@ void ExpectTabOrder(HWND form, const std::vector<HWND>& order) {
 
 namespace {
 
-// Along one side: the window keeps its designed place when that lies inside the work area,
-// stays inside it when it fits, and starts at the work area's start when it is larger.
+// Along one side of a window that fits the work area: it keeps its designed place when that
+// lies inside, and it stays inside.
 void ExpectPlacedAlong(const char* side, long start, long size, long designed, long areaStart,
                        long areaSize) {
-  if (size >= areaSize) {
-    EXPECT_EQ(start, areaStart) << side << ": larger than the work area";
-    return;
-  }
   EXPECT_GE(start, areaStart) << side;
   EXPECT_LE(start + size, areaStart + areaSize) << side;
   if (designed >= areaStart && designed + size <= areaStart + areaSize) {
@@ -389,9 +385,14 @@ void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std
   monitor.cbSize = sizeof monitor;
   ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(form, MONITOR_DEFAULTTONEAREST), &monitor));
   const RECT& work = monitor.rcWork;
-  ExpectPlacedAlong("left", r.left, width, Scaled(designed.left), work.left,
-                    work.right - work.left);
-  ExpectPlacedAlong("top", r.top, height, Scaled(designed.top), work.top, work.bottom - work.top);
+  if (width > work.right - work.left || height > work.bottom - work.top) {
+    EXPECT_EQ((std::vector<long>{r.left, r.top}), (std::vector<long>{work.left, work.top}))
+        << "larger than the work area: its top-left corner";
+  } else {
+    ExpectPlacedAlong("left", r.left, width, Scaled(designed.left), work.left,
+                      work.right - work.left);
+    ExpectPlacedAlong("top", r.top, height, Scaled(designed.top), work.top, work.bottom - work.top);
+  }
   HWND owner = GetWindow(form, GW_OWNER);
   ASSERT_NE(owner, nullptr);
   EXPECT_EQ(TextOf(owner), title);
