@@ -185,16 +185,22 @@ class PosixFileSystem : public FileSystem {
   }
 
   void Remove(const std::string& path) override {
+    RefuseReadOnly(path);
     if (::unlink(ToNativePath(path).c_str()) != 0) Fail(path);
   }
 
   void Replace(const std::string& from, const std::string& to) override {
-    // rename asks only the folder; a read-only file must stay, as it does on Windows.
-    struct stat st {};
-    if (::stat(ToNativePath(to).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-        (AttributesOf(st) & kReadOnly) != 0)
-      Fail(to, EACCES);
+    RefuseReadOnly(to);
     if (::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) Fail(to);
+  }
+
+ private:
+  // unlink and rename ask only the folder; a read-only file must stay, as it does on Windows.
+  static void RefuseReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        (AttributesOf(st) & kReadOnly) != 0)
+      Fail(path, EACCES);
   }
 };
 
