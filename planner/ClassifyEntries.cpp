@@ -1,5 +1,9 @@
 #include "planner/ClassifyEntries.h"
 
+#include "common/ScriptText.h"
+#include "common/Texts.h"
+#include "platform/System.h"
+
 namespace planner {
 
 namespace {
@@ -27,6 +31,14 @@ void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
     } else if (FoundIn(entry.folder, next)) {
       entry.kind = PlanEntry::Kind::kCoveredByNext;
       observer.ListLine(number + entry.folder + "======");
+    } else if (!common::IsScriptable(entry.folder)) {
+      // One odd folder must not cost the index of the whole tree: its files are left to the
+      // final run of the merge script.
+      entry.kind = PlanEntry::Kind::kLeftOut;
+      observer.ListLine(number + std::string(common::texts::kLeftOutNotScriptable) + ": " +
+                        entry.folder);
+      plan.leftOut.push_back(
+          {LeftOutFolder::Reason::kNotScriptable, entry.folder, platform::Utf8Text(entry.folder)});
     } else {
       entry.group = ++plan.groupCount;
       observer.ListLine(number + entry.folder);

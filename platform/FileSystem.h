@@ -25,6 +25,10 @@ struct SearchEntry {
   std::string name;
   std::uint32_t attributes = 0;
   std::uint64_t size = 0;
+  // False when code page 932 cannot hold the name exactly (or it holds a backslash): `name`
+  // then shows '?' for what is not held, and names no entry on the disk.
+  bool nameExact = true;
+  std::string utf8Name;  // the name as the disk holds it, in UTF-8, when not exact
 };
 
 // One folder search: entries in the order the file system delivers them, "." and ".."

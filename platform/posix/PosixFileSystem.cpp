@@ -38,9 +38,13 @@ class PosixSearch : public FolderSearch {
     const dirent* d = readdir(dir_);
     if (d == nullptr) return false;
     // A backslash separates folders in the programs' paths: "..\\x" would lead out of the tree.
-    if (std::strchr(d->d_name, '\\') != nullptr)
-      throw Error("A name holds a backslash", folder_ + posix::Utf8ToCp932(d->d_name));
-    entry.name = posix::Utf8ToCp932(d->d_name);
+    posix::Cp932Text name = posix::ToCp932(d->d_name, false);
+    entry.name = std::move(name.text);
+    entry.nameExact = name.exact;
+    entry.utf8Name.clear();
+    // Bytes that are no UTF-8 (a name from another system) are shown as the '?' form.
+    if (!name.exact)
+      entry.utf8Name = posix::IsUtf8(d->d_name) ? d->d_name : posix::Cp932ToUtf8(entry.name);
     entry.size = 0;
     // Folders need no stat: the walk asks only files for their size.
     if (d->d_type == DT_DIR) {

@@ -53,7 +53,10 @@ class Win32Search : public FolderSearch {
       }
     }
     pending_ = false;
-    entry.name = win32::FromWide(data_.cFileName);
+    win32::Cp932Text name = win32::ToCp932(data_.cFileName);
+    entry.name = std::move(name.text);
+    entry.nameExact = name.exact;
+    entry.utf8Name = name.exact ? std::string() : win32::ToUtf8(data_.cFileName);
     entry.attributes = data_.dwFileAttributes;
     entry.size = SizeOf(data_.nFileSizeHigh, data_.nFileSizeLow);
     return true;

@@ -39,7 +39,7 @@ class MemorySearch : public platform::FolderSearch {
   bool Next(platform::SearchEntry& entry) override {
     fs_.Use(MemoryFileSystem::Op::kNextEntry, key_);
     if (position_ < 2) {
-      entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0};
+      entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0, true, ""};
       ++position_;
       return true;
     }
@@ -52,6 +52,8 @@ class MemorySearch : public platform::FolderSearch {
       entry.name = name;
       entry.attributes = child->attributes;
       entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
+      entry.nameExact = child->utf8Name.empty();
+      entry.utf8Name = child->utf8Name;
       return true;
     }
     return false;
@@ -153,6 +155,10 @@ void MemoryFileSystem::AddSizedFile(const std::string& path, std::uint64_t size,
 
 void MemoryFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
   Find(path)->readOnly = readOnly;
+}
+
+void MemoryFileSystem::SetNameNotHeld(const std::string& path, const std::string& utf8Name) {
+  Find(path)->utf8Name = utf8Name;
 }
 
 void MemoryFileSystem::SetUnsearchable(const std::string& path) {
