@@ -8,8 +8,10 @@ namespace planner {
 
 namespace {
 
-bool FoundIn(const std::string& entry, const std::string& text) {
-  return !entry.empty() && !text.empty() && text.find(entry) != std::string::npos;
+// Entries are absolute folder paths that end with a whole backslash, so a prefix of bytes is a
+// prefix of whole folder names: the same folder or one of its ancestors.
+bool PrefixOf(const std::string& entry, const std::string& text) {
+  return !entry.empty() && text.starts_with(entry);
 }
 
 }  // namespace
@@ -25,10 +27,10 @@ void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
     const std::string& previous = i > 0 ? planlist[i - 1] : kNone;
     const std::string& next = i + 1 < planlist.size() ? planlist[i + 1] : kNone;
     const std::string number = std::to_string(i + 1) + ":";
-    if (FoundIn(entry.folder, previous)) {
+    if (PrefixOf(entry.folder, previous)) {
       entry.kind = PlanEntry::Kind::kCoveredByPrevious;
       observer.ListLine(number + entry.folder + "*******");
-    } else if (FoundIn(entry.folder, next)) {
+    } else if (PrefixOf(entry.folder, next)) {
       entry.kind = PlanEntry::Kind::kCoveredByNext;
       observer.ListLine(number + entry.folder + "======");
     } else if (!common::IsScriptable(entry.folder)) {

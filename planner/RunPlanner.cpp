@@ -31,8 +31,10 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   RefuseEmpty(request.indexFolder, common::texts::kIndexFolder);
   Plan plan;
   plan.programDirectory = request.programDirectory;
-  plan.sourceFolder = common::cp932::WithTrailingBackslash(request.sourceFolder);
-  plan.indexFolder = common::cp932::WithTrailingBackslash(request.indexFolder);
+  // Absolute before anything else: the walk's prefix rule compares whole paths, and the scripts
+  // must not depend on the folder they are run in.
+  plan.sourceFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.sourceFolder));
+  plan.indexFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.indexFolder));
   // A folder of the run itself that no script line can carry ends the run before anything is
   // listed or made; one odd folder of the tree only leaves the plan.
   common::ScriptArgument(plan.sourceFolder);

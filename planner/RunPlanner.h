@@ -6,7 +6,8 @@
 
 namespace planner {
 
-// The planning run: normalises the two folders, parses the limits, makes the index folder,
+// The planning run: makes the two folders absolute, each with its trailing backslash, parses
+// the limits, makes the index folder,
 // walks the source tree and classifies the plan list, reporting every list line to `observer`.
 // Writes no file; the index batch script and the run record are written from the plan.
 // Refuses with platform::Error, before anything is listed or made, an empty folder text, a

@@ -89,6 +89,11 @@ class FileSystem {
   // Moves `from` over `to` in one step, replacing `to`.
   virtual void Replace(const std::string& from, const std::string& to) = 0;
 
+  // The absolute form of a path text, as the system would open it: joined to the current
+  // folder when relative, with "." and ".." folded by text, links not resolved. Throws
+  // platform::Error when there is none (an empty text) or code page 932 cannot hold it.
+  virtual std::string FullPath(const std::string& path) = 0;
+
   // Whole content of a small file; throws when it cannot be read.
   std::string ReadAll(const std::string& path);
 };

@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FullPath.h"
 #include "platform/posix/Encoding.h"
 
 namespace platform {
@@ -186,6 +187,20 @@ class PosixFileSystem : public FileSystem {
   bool FileExists(const std::string& path) override {
     struct stat st {};
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+
+  std::string FullPath(const std::string& path) override {
+    if (path.empty()) Fail(path, ENOENT);
+    std::string current(4096, '\0');
+    while (::getcwd(current.data(), current.size()) == nullptr) {
+      if (errno != ERANGE) Fail(path);
+      current.resize(current.size() * 2);
+    }
+    current.resize(std::strlen(current.c_str()));
+    // The programs speak Windows paths: '/' separators become backslashes.
+    posix::Cp932Text folder = posix::ToCp932(current);
+    if (!folder.exact) throw TextNotHeld(folder.text);
+    return FoldFullPath(folder.text, path, false);
   }
 
   void Remove(const std::string& path) override {

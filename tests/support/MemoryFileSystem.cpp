@@ -5,6 +5,7 @@
 
 #include "common/Cp932.h"
 #include "platform/Error.h"
+#include "platform/FullPath.h"
 
 namespace testing_support {
 
@@ -220,6 +221,11 @@ std::unique_ptr<platform::FolderSearch> MemoryFileSystem::ListFolder(const std::
   if (node == nullptr || !node->folder) throw platform::Error("Path not found", folder);
   if (!node->searchable) throw platform::Error("Access denied", folder);
   return std::make_unique<MemorySearch>(*this, Key(folder), node->children);
+}
+
+std::string MemoryFileSystem::FullPath(const std::string& path) {
+  if (path.empty()) throw platform::Error("Path not found", path);
+  return platform::FoldFullPath(currentFolder, path, true);
 }
 
 bool MemoryFileSystem::MakeFolders(const std::string& path) {

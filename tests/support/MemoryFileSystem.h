@@ -46,6 +46,8 @@ class MemoryFileSystem : public platform::FileSystem {
   void SetUnsearchable(const std::string& path);
   // Removes a file or a folder with everything in it, as another program might mid-run.
   void RemoveTree(const std::string& path);
+  // The folder that relative paths start from.
+  std::string currentFolder = "C:\\work\\";
   // Called at every use of an operation, before it acts: lets a test change the disk mid-run.
   std::function<void(Op, const std::string&)> onUse;
 
@@ -60,6 +62,7 @@ class MemoryFileSystem : public platform::FileSystem {
   std::vector<std::string> Children(const std::string& path) const;
 
   std::unique_ptr<platform::FolderSearch> ListFolder(const std::string& folder) override;
+  std::string FullPath(const std::string& path) override;
   bool MakeFolders(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Create(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Append(const std::string& path) override;

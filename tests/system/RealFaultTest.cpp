@@ -164,8 +164,8 @@ TEST(RealFault, AnUnreadableFolderIsWalkedAsEmptyAndThePlanGoesOn) {
   EXPECT_EQ(s.Parcelor(), 0) << s.Report();
   fs::permissions(s.src / "B", fs::perms::all);
   const std::string script = Read(s.idx / "ci.bat");
-  EXPECT_NE(script.find("/src\\A\\ 1>"), std::string::npos) << script;
-  EXPECT_NE(script.find("/src\\C\\ 1>"), std::string::npos) << script;
+  EXPECT_NE(script.find("\\src\\A\\ 1>"), std::string::npos) << script;
+  EXPECT_NE(script.find("\\src\\C\\ 1>"), std::string::npos) << script;
 }
 
 // Possible on Linux only: a name holding a backslash would read as a path of its own, and

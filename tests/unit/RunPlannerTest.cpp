@@ -81,6 +81,14 @@ TEST(IndexBatch, ClassifiesByNeighbours) {
        {"C:\\a\\b\\", "C:\\a\\", "C:\\a\\c\\"},
        {"1:C:\\a\\b\\", "2:C:\\a\\*******", "3:C:\\a\\c\\"},
        2},
+      {"an entry is covered only by a path that begins with it",
+       {"docs\\2020\\", "docs\\old docs\\2020\\", "docs\\old docs\\"},
+       {"1:docs\\2020\\", "2:docs\\old docs\\2020\\", "3:docs\\old docs\\*******"},
+       2},
+      {"nor by a folder whose name begins with its own",
+       {"C:\\a\\b\\", "C:\\a\\bc\\"},
+       {"1:C:\\a\\b\\", "2:C:\\a\\bc\\"},
+       2},
       {"the last entry is never covered by a next one",
        {"C:\\x\\", "C:\\a\\"},
        {"1:C:\\x\\", "2:C:\\a\\"},
@@ -132,6 +140,25 @@ TEST(RunPlanner, IndexFolderWithOrWithoutBackslashGivesTheSameScript) {
   }
   EXPECT_FALSE(scripts[0].empty());
   EXPECT_EQ(scripts[0], scripts[1]);
+}
+
+// Relative folder texts are taken from the current folder once, before the walk: the scripts
+// and the record name absolute folders and do not depend on where they are run.
+TEST(RunPlanner, RelativeFolderTextsBecomeAbsolute) {
+  PlannerFixture f;
+  f.fs.currentFolder = "C:\\work\\";
+  f.AddTree("C:\\work\\docs", {{"2020", 3}, {"old docs\\2020", 3}});
+  const planner::Plan plan = f.PlanAndWrite("docs", "..\\work\\.\\idx", "2", "100000000");
+  EXPECT_EQ(plan.sourceFolder, "C:\\work\\docs\\");
+  EXPECT_EQ(plan.indexFolder, "C:\\work\\idx\\");
+  EXPECT_EQ(plan.groupCount, 2);
+  const std::string script = f.fs.Content("C:\\work\\idx\\ci.bat");
+  EXPECT_NE(script.find("mknmz -U -O C:\\work\\idx\\1_0001 C:\\work\\docs\\2020\\ 1>"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("C:\\work\\idx\\1_0002 \"C:\\work\\docs\\old docs\\2020\\\\\" 1>"),
+            std::string::npos)
+      << script;
 }
 
 TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacks) {

@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FullPath.h"
 #include "platform/System.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Encoding.h"
@@ -142,6 +143,20 @@ TEST(Win32Platform, SearchMarksNamesThatCodePage932CannotHold) {
   EXPECT_EQ(entries["caf?"].utf8Name, "caf\xC3\xA9");
   EXPECT_TRUE(entries[kHyou].nameExact);
   EXPECT_EQ(entries[kHyou].utf8Name, "");
+}
+
+// The in-memory disk of the unit tests folds paths by the same rules as the system.
+TEST(Win32Platform, FullPathsAreTheSystemsOwn) {
+  wchar_t current[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+  const std::string folder = FromWide(current);
+  const std::string paths[] = {"rel",    "rel\\..\\x\\",   ".",
+                               "..\\..", "C:\\a\\\\b\\\\", "\\x",
+                               "C:rel",  "C:/x//y/",       "D:\\" + kHyou + "\\..\\x"};
+  for (const std::string& path : paths)
+    EXPECT_EQ(platform::RealFileSystem().FullPath(path), platform::FoldFullPath(folder, path, true))
+        << path;
+  EXPECT_THROW(platform::RealFileSystem().FullPath(""), platform::Error);
 }
 
 TEST(Win32Platform, SearchOfAMissingFolderFailsWithThePath) {
