@@ -35,8 +35,12 @@ void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std:
     platform::SearchEntry entry;
     while (search->Next(entry)) {
       if (entry.name == "." || entry.name == "..") continue;
-      // Exactly the folder bit: a folder with any further attribute counts as a file.
-      if (entry.attributes != platform::kDirectory) {
+      // Every folder is walked, also a read-only, hidden or system one. A junction or a link
+      // is not followed, so the walk neither loops nor counts a subtree twice: it counts as a
+      // file with the size the search reports.
+      const bool folder = (entry.attributes & platform::kDirectory) != 0 &&
+                          (entry.attributes & platform::kReparsePoint) == 0;
+      if (!folder) {
         ++totalfilenum_;
         ++filenum;
         filesiz += static_cast<std::int64_t>(entry.size);
