@@ -20,7 +20,6 @@ namespace texts = common::texts;
 // The indexer pads its rate line so that the figure starts after this many bytes.
 constexpr std::size_t kRateFigureOffset = 21;
 constexpr std::int32_t kFastRunBonus = 10;
-constexpr double kFastRate = 10.0;
 
 void WriteLine(platform::System& system, std::string_view text, std::string_view name = {}) {
   std::string line(text);
@@ -29,27 +28,34 @@ void WriteLine(platform::System& system, std::string_view text, std::string_view
   system.WriteOut(line);
 }
 
+// Measures the error file: an empty one is deleted, one that holds something stays. A start
+// without an error file name (one argument, or an empty second one) judges the log alone: there
+// is nothing to measure or delete. Failing there instead would turn a plain look at one log into
+// an error about a file the user never named.
+bool KeepsErrors(platform::FileSystem& fs, const std::string& errorFile) {
+  if (errorFile.empty()) return false;
+  if (fs.SizeForUpdate(errorFile) > 0) return true;
+  fs.Remove(errorFile);
+  return false;
+}
+
 // An empty log line means the run ended normally; the error file tells whether it said
-// something. A start without an error file name (one argument, or an empty second one) judges
-// the log alone: there is nothing to measure or delete, so a normal end is quiet (status 0) and
-// the no-files verdict is still printed. Failing there instead would turn a plain look at one
-// log into an error about a file the user never named.
+// something. A run that found nothing to index may have said why (a folder gone since the plan),
+// so its error file is measured too and kept when it holds anything.
 std::int32_t JudgeRun(platform::FileSystem& fs, platform::System& system,
                       const std::string& logFile, const std::string& errorFile,
                       const std::string& lastLine) {
   if (lastLine.empty()) {
-    if (errorFile.empty()) return 0;
-    if (fs.SizeForUpdate(errorFile) == 0) {
-      fs.Remove(errorFile);
-      return 0;
-    }
+    if (!KeepsErrors(fs, errorFile)) return 0;
     WriteLine(system, texts::kErrorMessagesPresent, errorFile);
     return 2;
   }
   if (lastLine == texts::kNoFilesToIndex) {
-    if (!errorFile.empty()) fs.Remove(errorFile);
+    const bool errors = KeepsErrors(fs, errorFile);
     WriteLine(system, texts::kNoData);
-    return 0;
+    if (!errors) return 0;
+    WriteLine(system, texts::kErrorMessagesPresent, errorFile);
+    return 2;
   }
   WriteLine(system, texts::kNotEndedNormally, logFile);
   return 3;
@@ -59,10 +65,11 @@ std::int32_t JudgeRun(platform::FileSystem& fs, platform::System& system,
 bool IsFastRun(const std::string& rateLine, char separator, const std::string& logFile) {
   const std::string figure =
       rateLine.size() > kRateFigureOffset ? rateLine.substr(kRateFigureOffset) : std::string();
-  const std::optional<double> rate = ParseRateNumber(figure, separator);
+  const std::optional<DecimalFigure> rate = ParseRateNumber(figure, separator);
   if (!rate)
     throw platform::Error("'" + figure + "' is not a valid number of files per second", logFile);
-  return *rate > kFastRate;
+  static const DecimalFigure kFastRate{false, "1", 2};  // 10
+  return Compare(*rate, kFastRate) > 0;
 }
 
 void Judge(platform::FileSystem& fs, platform::System& system,
@@ -95,8 +102,8 @@ void Judge(platform::FileSystem& fs, platform::System& system,
 }  // namespace
 
 int RunVerdictor(platform::FileSystem& fs, platform::System& system) {
-  const std::vector<std::string> args = system.Arguments();
   try {
+    const std::vector<std::string> args = system.Arguments();
     if (args.empty()) {
       WriteLine(system, texts::kUsageLine1);
       WriteLine(system, texts::kUsageLine2);

@@ -39,8 +39,9 @@ void WriteMergeBatch(platform::FileSystem& fs, const std::string& indexFolderTex
   namespace t = common::texts;
   if (indexFolderText.empty())
     throw platform::Error(std::string(t::kFolderNotGiven), std::string(t::kIndexFolder));
-  // Whole characters, as the planner does, so both scripts name the same group folders.
-  const std::string d = common::cp932::WithTrailingBackslash(indexFolderText);
+  // Absolute and with whole characters, as the planner makes it, so both scripts name the same
+  // group folders and cm.bat does not depend on the folder it is run in.
+  const std::string d = common::cp932::WithTrailingBackslash(fs.FullPath(indexFolderText));
   auto hasIndex = [&](const std::string& name) {
     return fs.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
   };

@@ -8,11 +8,12 @@
 
 namespace planner {
 
-// Each entry of the plan list against its neighbours: an entry whose bytes occur in the entry
-// before it (this folder or one inside it) is covered by the previous one, else one that
-// occurs in the entry after it is covered by the next one; the others are the groups,
-// numbered from 1 in order. Fills the plan's entries and group count, and lists each entry
-// with its number and its class's marker.
+// Each entry of the plan list against its neighbours: an entry that begins the entry before it
+// (the same folder or one of its ancestors) is covered by the previous one, else one that
+// begins the entry after it is covered by the next one; the others are the groups,
+// numbered from 1 in order, except those whose path no script line can carry, which are left
+// out. Fills the plan's entries and group count, adds to its folders left out, and lists each
+// entry with its number and its class's marker or the warning.
 void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
                      common::RunObserver& observer);
 

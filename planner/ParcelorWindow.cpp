@@ -4,6 +4,7 @@
 #include "planner/ParcelorLayout.h"
 #include "planner/RunPlanner.h"
 #include "planner/WriteIndexBatch.h"
+#include "planner/WriteLeftOutList.h"
 #include "ui/UnattendedStart.h"
 
 namespace planner {
@@ -63,6 +64,7 @@ void ParcelorWindow::Run() {
     app_.Terminate(1);
   }
   WriteIndexBatch(fs_, plan);
+  WriteLeftOutList(fs_, plan);
   // The texts as they stand now: a text changed during the walk is stored as changed.
   common::WriteRunRecord(fs_, programDirectory_, Texts(),
                          {plan.groupCount, plan.sourceFolder, plan.indexFolder});

@@ -22,10 +22,26 @@ struct PlanEntry {
     kGroup,              // indexed on its own, as group `group`
     kCoveredByPrevious,  // the entry before it is this folder or lies inside it
     kCoveredByNext,      // the entry after it is this folder or lies inside it
+    kLeftOut,            // a group that no script line can carry: not written
   };
   std::string folder;  // a subfolder of the source folder, with its trailing backslash
   Kind kind = Kind::kGroup;
   std::int32_t group = 0;  // 1, 2, ... for groups; 0 otherwise
+};
+
+// A folder that the plan leaves out, and why.
+struct LeftOutFolder {
+  enum class Reason {
+    kNameNotHeld,    // code page 932 cannot hold its name: not walked, its content counts for
+                     // nothing
+    kNotScriptable,  // a group whose path no script line can carry: its files are left to the
+                     // final index run of the merge script, which walks the whole tree
+  };
+  Reason reason;
+  std::string folder;      // with its trailing backslash; '?' for each character not held
+  std::string utf8Folder;  // the folder as the disk names it, in UTF-8
+
+  bool operator==(const LeftOutFolder&) const = default;
 };
 
 // The outcome of a planning run.
@@ -40,9 +56,10 @@ struct Plan {
   std::string programDirectory;
   std::int32_t fileLimit = 0;
   std::int32_t sizeLimit = 0;
-  std::int32_t totalFiles = 0;     // every file of the tree
-  std::vector<PlanEntry> entries;  // in the walk's order of decisions
-  std::int32_t groupCount = 0;
+  std::int32_t totalFiles = 0;         // every file of the tree
+  std::vector<PlanEntry> entries;      // in the walk's order of decisions
+  std::int32_t groupCount = 0;         // the groups written
+  std::vector<LeftOutFolder> leftOut;  // in the order they were met
   Stop stop = Stop::kNone;
 };
 

@@ -31,11 +31,18 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   RefuseEmpty(request.indexFolder, common::texts::kIndexFolder);
   Plan plan;
   plan.programDirectory = request.programDirectory;
-  plan.sourceFolder = common::cp932::WithTrailingBackslash(request.sourceFolder);
+  // Absolute before anything else: the walk's prefix rule compares whole paths, and the scripts
+  // must not depend on the folder they are run in.
+  plan.sourceFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.sourceFolder));
+  plan.indexFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.indexFolder));
+  // A folder of the run itself that no script line can carry ends the run before anything is
+  // listed or made; one odd folder of the tree only leaves the plan.
+  common::ScriptArgument(plan.sourceFolder);
+  common::ScriptArgument(plan.indexFolder + common::GroupFolderName(1, 1));
+  common::ScriptArgument(plan.programDirectory);
+
   // A source that cannot be searched at all is refused, not planned as an empty tree.
   fs.ListFolder(plan.sourceFolder);
-
-  plan.indexFolder = common::cp932::WithTrailingBackslash(request.indexFolder);
   fs.MakeFolders(plan.indexFolder);  // a folder not made shows when ci.bat is created
 
   plan.fileLimit = common::IntegerOr(request.fileLimit, kFallbackFileLimit);
@@ -54,12 +61,11 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   plan.totalFiles = walk.totalfilenum();
   observer.ListLine(std::to_string(plan.totalFiles));
 
-  // A path that cannot go into a script ends the run before any script is touched.
-  common::ScriptArgument(plan.indexFolder + common::GroupFolderName(1, 1));
-  common::ScriptArgument(plan.programDirectory);
-  for (const std::string& entry : walk.state().planlist) common::ScriptArgument(entry);
-
+  plan.leftOut = walk.leftOut();
   ClassifyEntries(walk.state().planlist, plan, observer);
+  if (!plan.leftOut.empty())
+    observer.ListLine(std::string(common::texts::kLeftOutCount) +
+                      std::to_string(plan.leftOut.size()));
   return plan;
 }
 

@@ -6,12 +6,14 @@
 
 namespace planner {
 
-// The planning run: normalises the two folders, parses the limits, makes the index folder,
+// The planning run: makes the two folders absolute, each with its trailing backslash, parses
+// the limits, makes the index folder,
 // walks the source tree and classifies the plan list, reporting every list line to `observer`.
 // Writes no file; the index batch script and the run record are written from the plan.
-// Refuses with platform::Error an empty folder text and a source folder that cannot be
-// searched, before anything is listed, and a plan with a path that no script line can carry,
-// once the walk has listed its lines.
+// Refuses with platform::Error, before anything is listed or made, an empty folder text, a
+// source folder that cannot be searched, and a source, index or program folder that no script
+// line can carry. Folders of the tree that cannot be planned are left out, each with its list
+// line, and a last line counts them when there are any.
 Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
                 common::RunObserver& observer);
 

@@ -1,8 +1,10 @@
 #include <string>
 
 #include "common/Cp932.h"
+#include "common/Texts.h"
 #include "planner/WalkFolder.h"
 #include "platform/Error.h"
+#include "platform/System.h"
 
 namespace planner {
 
@@ -33,11 +35,20 @@ void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std:
     platform::SearchEntry entry;
     while (search->Next(entry)) {
       if (entry.name == "." || entry.name == "..") continue;
-      // Exactly the folder bit: a folder with any further attribute counts as a file.
-      if (entry.attributes != platform::kDirectory) {
+      // Every folder is walked, also a read-only, hidden or system one. A junction or a link
+      // is not followed, so the walk neither loops nor counts a subtree twice: it counts as a
+      // file with the size the search reports.
+      const bool folder = (entry.attributes & platform::kDirectory) != 0 &&
+                          (entry.attributes & platform::kReparsePoint) == 0;
+      if (!folder) {
         ++totalfilenum_;
         ++filenum;
         filesiz += static_cast<std::int64_t>(entry.size);
+        continue;
+      }
+      // Any path built from such a name would name another folder, or none.
+      if (!entry.nameExact) {
+        LeaveOut(path, entry);
         continue;
       }
 
@@ -126,6 +137,13 @@ void FolderWalk::SiblingTest() {
   walk.pendingfrom = walk.entrycount + 1;
   AppendPlan(sibling);
   walk.lastsibling = std::move(sibling);
+}
+
+void FolderWalk::LeaveOut(const std::string& path, const platform::SearchEntry& entry) {
+  const std::string folder = common::cp932::WithTrailingBackslash(path + entry.name);
+  observer_.ListLine(std::string(common::texts::kLeftOutNameNotHeld) + ": " + folder);
+  leftOut_.push_back({LeftOutFolder::Reason::kNameNotHeld, folder,
+                      platform::Utf8Text(path) + entry.utf8Name + "\\"});
 }
 
 void FolderWalk::AppendPlan(const std::string& path) {

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/RunObserver.h"
+#include "planner/Plan.h"
 #include "planner/WalkState.h"
 #include "platform/FileSystem.h"
 
@@ -11,7 +13,8 @@ namespace planner {
 
 // The folder walk of one planning run: counts the files and bytes below every subfolder and
 // decides where the tree is cut into groups. Each decision appends a folder to the plan list
-// and reports one list line.
+// and reports one list line. A folder whose name code page 932 cannot hold is not walked: it is
+// reported and left out, and its content counts for nothing.
 class FolderWalk {
  public:
   FolderWalk(platform::FileSystem& fs, std::int32_t fileLimit, std::int32_t sizeLimit,
@@ -25,6 +28,8 @@ class FolderWalk {
   const WalkState& state() const { return walk_; }
   // Every file counted, at any level.
   std::int32_t totalfilenum() const { return totalfilenum_; }
+  // The folders not walked, in the order they were met.
+  const std::vector<LeftOutFolder>& leftOut() const { return leftOut_; }
 
  private:
   void FlushScan(std::int32_t subfolderLevel);
@@ -32,6 +37,7 @@ class FolderWalk {
             std::int32_t subfolderFiles, std::int64_t subfolderBytes, std::int32_t filenum);
   void SiblingTest();
   void AppendPlan(const std::string& path);
+  void LeaveOut(const std::string& path, const platform::SearchEntry& entry);
 
   platform::FileSystem& fs_;
   const std::int32_t fileLimit_;
@@ -39,6 +45,7 @@ class FolderWalk {
   common::RunObserver& observer_;
   WalkState walk_;
   std::int32_t totalfilenum_ = 0;
+  std::vector<LeftOutFolder> leftOut_;
 };
 
 }  // namespace planner

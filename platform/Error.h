@@ -21,4 +21,10 @@ class Error : public std::runtime_error {
   std::string path_;
 };
 
+// A text from the user or the system in which code page 932 cannot hold every character
+// exactly; `shown` has '?' in the place of each character that it cannot hold.
+inline Error TextNotHeld(const std::string& shown) {
+  return Error("Characters that code page 932 cannot hold (shown as ?)", shown);
+}
+
 }  // namespace platform

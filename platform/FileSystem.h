@@ -25,6 +25,10 @@ struct SearchEntry {
   std::string name;
   std::uint32_t attributes = 0;
   std::uint64_t size = 0;
+  // False when code page 932 cannot hold the name exactly (or it holds a backslash): `name`
+  // then shows '?' for what is not held, and names no entry on the disk.
+  bool nameExact = true;
+  std::string utf8Name;  // the name as the disk holds it, in UTF-8, when not exact
 };
 
 // One folder search: entries in the order the file system delivers them, "." and ".."
@@ -84,6 +88,11 @@ class FileSystem {
 
   // Moves `from` over `to` in one step, replacing `to`.
   virtual void Replace(const std::string& from, const std::string& to) = 0;
+
+  // The absolute form of a path text, as the system would open it: joined to the current
+  // folder when relative, with "." and ".." folded by text, links not resolved. Throws
+  // platform::Error when there is none (an empty text) or code page 932 cannot hold it.
+  virtual std::string FullPath(const std::string& path) = 0;
 
   // Whole content of a small file; throws when it cannot be read.
   std::string ReadAll(const std::string& path);

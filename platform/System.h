@@ -15,9 +15,11 @@ struct LocalTime {
 class System {
  public:
   virtual ~System() = default;
-  // Arguments after the program name, code page 932.
+  // Arguments after the program name, code page 932. Throws platform::Error when code page 932
+  // cannot hold one of them exactly.
   virtual std::vector<std::string> Arguments() = 0;
-  // Directory of the running program with its trailing backslash.
+  // Directory of the running program with its trailing backslash; platform::Error when code
+  // page 932 cannot hold it exactly.
   virtual std::string ProgramDirectory() = 0;
   virtual LocalTime Now() = 0;
   // Decimal separator of the user's locale; '.' when the locale gives none.
@@ -34,6 +36,9 @@ void CaptureArguments(int argc, char** argv);
 
 // A code page 932 text as the local terminal shows it (UTF-8 on Linux).
 std::string DisplayText(std::string_view text);
+
+// A code page 932 text in UTF-8.
+std::string Utf8Text(std::string_view text);
 
 // Splits a command line: blanks separate, double quotes group and are removed, and a
 // backslash is an ordinary character (so "D:\idx\" keeps its trailing backslash).

@@ -39,6 +39,7 @@ struct FormDesc {
 class Control {
  public:
   virtual ~Control() = default;
+  // Throws platform::Error when code page 932 cannot hold the text exactly.
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
   virtual void SetEnabled(bool enabled) = 0;

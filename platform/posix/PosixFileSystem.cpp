@@ -8,6 +8,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FullPath.h"
 #include "platform/posix/Encoding.h"
 
 namespace platform {
@@ -38,9 +39,13 @@ class PosixSearch : public FolderSearch {
     const dirent* d = readdir(dir_);
     if (d == nullptr) return false;
     // A backslash separates folders in the programs' paths: "..\\x" would lead out of the tree.
-    if (std::strchr(d->d_name, '\\') != nullptr)
-      throw Error("A name holds a backslash", folder_ + posix::Utf8ToCp932(d->d_name));
-    entry.name = posix::Utf8ToCp932(d->d_name);
+    posix::Cp932Text name = posix::ToCp932(d->d_name, false);
+    entry.name = std::move(name.text);
+    entry.nameExact = name.exact;
+    entry.utf8Name.clear();
+    // Bytes that are no UTF-8 (a name from another system) are shown as the '?' form.
+    if (!name.exact)
+      entry.utf8Name = posix::IsUtf8(d->d_name) ? d->d_name : posix::Cp932ToUtf8(entry.name);
     entry.size = 0;
     // Folders need no stat: the walk asks only files for their size.
     if (d->d_type == DT_DIR) {
@@ -184,17 +189,37 @@ class PosixFileSystem : public FileSystem {
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
   }
 
+  std::string FullPath(const std::string& path) override {
+    if (path.empty()) Fail(path, ENOENT);
+    std::string current(4096, '\0');
+    while (::getcwd(current.data(), current.size()) == nullptr) {
+      if (errno != ERANGE) Fail(path);
+      current.resize(current.size() * 2);
+    }
+    current.resize(std::strlen(current.c_str()));
+    // The programs speak Windows paths: '/' separators become backslashes.
+    posix::Cp932Text folder = posix::ToCp932(current);
+    if (!folder.exact) throw TextNotHeld(folder.text);
+    return FoldFullPath(folder.text, path, false);
+  }
+
   void Remove(const std::string& path) override {
+    RefuseReadOnly(path);
     if (::unlink(ToNativePath(path).c_str()) != 0) Fail(path);
   }
 
   void Replace(const std::string& from, const std::string& to) override {
-    // rename asks only the folder; a read-only file must stay, as it does on Windows.
-    struct stat st {};
-    if (::stat(ToNativePath(to).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
-        (AttributesOf(st) & kReadOnly) != 0)
-      Fail(to, EACCES);
+    RefuseReadOnly(to);
     if (::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) Fail(to);
+  }
+
+ private:
+  // unlink and rename ask only the folder; a read-only file must stay, as it does on Windows.
+  static void RefuseReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+        (AttributesOf(st) & kReadOnly) != 0)
+      Fail(path, EACCES);
   }
 };
 

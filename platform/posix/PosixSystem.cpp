@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <sys/time.h>
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstring>
@@ -13,6 +14,12 @@
 namespace platform {
 
 namespace {
+
+std::string Exact(std::string_view utf8) {
+  posix::Cp932Text text = posix::ToCp932(utf8);
+  if (!text.exact) throw TextNotHeld(text.text);
+  return std::move(text.text);
+}
 
 void WriteAll(int fd, std::string_view bytes, const char* name) {
   while (!bytes.empty()) {
@@ -28,17 +35,20 @@ void WriteAll(int fd, std::string_view bytes, const char* name) {
 class PosixSystem : public System {
  public:
   void SetArguments(int argc, char** argv) {
-    arguments_.clear();
-    for (int i = 1; i < argc; ++i) arguments_.push_back(posix::Utf8ToCp932(argv[i]));
+    arguments_.assign(argv + std::min(argc, 1), argv + argc);
   }
 
-  std::vector<std::string> Arguments() override { return arguments_; }
+  std::vector<std::string> Arguments() override {
+    std::vector<std::string> arguments;
+    for (const std::string& argument : arguments_) arguments.push_back(Exact(argument));
+    return arguments;
+  }
 
   std::string ProgramDirectory() override {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (n <= 0) throw Error(std::strerror(errno), "/proc/self/exe");
-    std::string path = posix::Utf8ToCp932(std::string_view(buffer, static_cast<std::size_t>(n)));
+    std::string path = Exact(std::string_view(buffer, static_cast<std::size_t>(n)));
     // The programs speak Windows paths: '/' separators become backslashes.
     for (char& c : path)
       if (c == '/') c = '\\';
@@ -86,6 +96,10 @@ System& RealSystem() {
 }
 
 std::string DisplayText(std::string_view text) {
+  return posix::Cp932ToUtf8(text);
+}
+
+std::string Utf8Text(std::string_view text) {
   return posix::Cp932ToUtf8(text);
 }
 

@@ -23,7 +23,7 @@ std::wstring_view AfterProgramName(std::wstring_view line) {
 }  // namespace
 
 std::vector<std::string> ArgumentsOf(std::wstring_view commandLine) {
-  return SplitCommandLine(FromWide(AfterProgramName(commandLine)));
+  return SplitCommandLine(FromWideExact(AfterProgramName(commandLine)));
 }
 
 }  // namespace platform::win32

@@ -2,11 +2,26 @@
 
 #include <windows.h>
 
+#include "platform/Error.h"
+
 namespace platform::win32 {
 
 namespace {
+
 constexpr UINT kCodePage = 932;
+
+std::string Narrow(UINT codePage, DWORD flags, std::wstring_view wide, BOOL* usedDefault) {
+  if (wide.empty()) return {};
+  const int length = static_cast<int>(wide.size());
+  const int needed =
+      WideCharToMultiByte(codePage, flags, wide.data(), length, nullptr, 0, nullptr, usedDefault);
+  std::string bytes(static_cast<std::size_t>(needed), '\0');
+  WideCharToMultiByte(codePage, flags, wide.data(), length, bytes.data(), needed, nullptr,
+                      usedDefault);
+  return bytes;
 }
+
+}  // namespace
 
 std::wstring ToWide(std::string_view cp932) {
   if (cp932.empty()) return {};
@@ -17,14 +32,26 @@ std::wstring ToWide(std::string_view cp932) {
   return wide;
 }
 
+Cp932Text ToCp932(std::wstring_view wide) {
+  BOOL usedDefault = FALSE;
+  Cp932Text result;
+  result.text = Narrow(kCodePage, WC_NO_BEST_FIT_CHARS, wide, &usedDefault);
+  result.exact = !usedDefault;
+  return result;
+}
+
 std::string FromWide(std::wstring_view wide) {
-  if (wide.empty()) return {};
-  const int length = static_cast<int>(wide.size());
-  const int needed =
-      WideCharToMultiByte(kCodePage, 0, wide.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(kCodePage, 0, wide.data(), length, bytes.data(), needed, nullptr, nullptr);
-  return bytes;
+  return ToCp932(wide).text;
+}
+
+std::string FromWideExact(std::wstring_view wide) {
+  Cp932Text text = ToCp932(wide);
+  if (!text.exact) throw TextNotHeld(text.text);
+  return std::move(text.text);
+}
+
+std::string ToUtf8(std::wstring_view wide) {
+  return Narrow(CP_UTF8, 0, wide, nullptr);
 }
 
 std::string SystemMessage(unsigned long code) {

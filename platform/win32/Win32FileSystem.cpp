@@ -16,18 +16,23 @@ using win32::ToWide;
   throw Error(win32::SystemMessage(code), path);
 }
 
-// The full path with the "\\?\" prefix, so paths past 259 characters are reached too. The
-// prefix turns off the system's own clean-up, which GetFullPathNameW has already done.
-std::wstring Extended(const std::string& path) {
-  std::wstring wide = ToWide(path);
-  if (wide.empty()) return wide;  // the call that uses it reports the error
-  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+std::wstring FullWide(const std::wstring& wide, const std::string& path) {
   DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (size == 0) Fail(path);
   std::wstring full(size, L'\0');
   DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) Fail(path);
   full.resize(length);
+  return full;
+}
+
+// The full path with the "\\?\" prefix, so paths past 259 characters are reached too. The
+// prefix turns off the system's own clean-up, which GetFullPathNameW has already done.
+std::wstring Extended(const std::string& path) {
+  std::wstring wide = ToWide(path);
+  if (wide.empty()) return wide;  // the call that uses it reports the error
+  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
+  const std::wstring full = FullWide(wide, path);
   if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
   return L"\\\\?\\" + full;
 }
@@ -53,7 +58,10 @@ class Win32Search : public FolderSearch {
       }
     }
     pending_ = false;
-    entry.name = win32::FromWide(data_.cFileName);
+    win32::Cp932Text name = win32::ToCp932(data_.cFileName);
+    entry.name = std::move(name.text);
+    entry.nameExact = name.exact;
+    entry.utf8Name = name.exact ? std::string() : win32::ToUtf8(data_.cFileName);
     entry.attributes = data_.dwFileAttributes;
     entry.size = SizeOf(data_.nFileSizeHigh, data_.nFileSizeLow);
     return true;
@@ -159,6 +167,11 @@ class Win32FileSystem : public FileSystem {
       Fail(folder, code);
     }
     return std::make_unique<Win32Search>(handle, data, folder);
+  }
+
+  std::string FullPath(const std::string& path) override {
+    if (path.empty()) Fail(path, ERROR_PATH_NOT_FOUND);
+    return win32::FromWideExact(FullWide(ToWide(path), path));
   }
 
   bool MakeFolders(const std::string& path) override {

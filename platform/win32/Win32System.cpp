@@ -39,7 +39,7 @@ class Win32System : public System {
       path.resize(path.size() * 2);
     }
     // Cut in UTF-16, where a backslash is always a separator.
-    return win32::FromWide(path.substr(0, path.rfind(L'\\') + 1));
+    return win32::FromWideExact(path.substr(0, path.rfind(L'\\') + 1));
   }
 
   LocalTime Now() override {
@@ -72,6 +72,10 @@ System& RealSystem() {
 
 std::string DisplayText(std::string_view text) {
   return std::string(text);
+}
+
+std::string Utf8Text(std::string_view text) {
+  return win32::ToUtf8(win32::ToWide(text));
 }
 
 // Windows programs read their own command line, so the argument text keeps code page 932

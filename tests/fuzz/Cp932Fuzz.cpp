@@ -37,5 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto quotes = std::count(argument.begin(), argument.end(), '"');
   if (quotes != 0 && (quotes != 2 || argument.front() != '"' || argument.back() != '"'))
     __builtin_trap();
+  // Before the closing quote, an even run of whole backslashes: the program gets half of them,
+  // and the quote still closes the argument.
+  if (quotes == 2) {
+    const std::string_view body(argument.data() + 1, argument.size() - 2);
+    std::size_t trailing = 0;
+    for (std::size_t i = 0, length; i < body.size(); i += length) {
+      length = common::cp932::CharLength(body, i);
+      trailing = length == 1 && body[i] == '\\' ? trailing + 1 : 0;
+    }
+    if (trailing % 2 != 0) __builtin_trap();
+  }
   return 0;
 }

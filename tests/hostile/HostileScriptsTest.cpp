@@ -41,7 +41,7 @@ const Lines kHostileNames = {
     "a+b~c",
     " lead",
 };
-// Two % in one path are refused before any script is written (unit tests show it): the
+// A folder with two % in its path is left out of ci.bat (ExactNamesTest shows it): the
 // interpreter that "cmd /c" starts would expand them again.
 
 std::string Group(const std::string& idx, std::size_t number) {

@@ -5,6 +5,7 @@
 
 #include "common/Cp932.h"
 #include "platform/Error.h"
+#include "platform/FullPath.h"
 
 namespace testing_support {
 
@@ -39,7 +40,7 @@ class MemorySearch : public platform::FolderSearch {
   bool Next(platform::SearchEntry& entry) override {
     fs_.Use(MemoryFileSystem::Op::kNextEntry, key_);
     if (position_ < 2) {
-      entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0};
+      entry = {position_ == 0 ? "." : "..", platform::kDirectory, 0, true, ""};
       ++position_;
       return true;
     }
@@ -52,6 +53,8 @@ class MemorySearch : public platform::FolderSearch {
       entry.name = name;
       entry.attributes = child->attributes;
       entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
+      entry.nameExact = child->utf8Name.empty();
+      entry.utf8Name = child->utf8Name;
       return true;
     }
     return false;
@@ -155,6 +158,10 @@ void MemoryFileSystem::SetReadOnly(const std::string& path, bool readOnly) {
   Find(path)->readOnly = readOnly;
 }
 
+void MemoryFileSystem::SetNameNotHeld(const std::string& path, const std::string& utf8Name) {
+  Find(path)->utf8Name = utf8Name;
+}
+
 void MemoryFileSystem::SetUnsearchable(const std::string& path) {
   Find(path)->searchable = false;
 }
@@ -214,6 +221,11 @@ std::unique_ptr<platform::FolderSearch> MemoryFileSystem::ListFolder(const std::
   if (node == nullptr || !node->folder) throw platform::Error("Path not found", folder);
   if (!node->searchable) throw platform::Error("Access denied", folder);
   return std::make_unique<MemorySearch>(*this, Key(folder), node->children);
+}
+
+std::string MemoryFileSystem::FullPath(const std::string& path) {
+  if (path.empty()) throw platform::Error("Path not found", path);
+  return platform::FoldFullPath(currentFolder, path, true);
 }
 
 bool MemoryFileSystem::MakeFolders(const std::string& path) {

@@ -39,10 +39,15 @@ class MemoryFileSystem : public platform::FileSystem {
   void AddSizedFile(const std::string& path, std::uint64_t size,
                     std::uint32_t attributes = platform::kArchive);
   void SetReadOnly(const std::string& path, bool readOnly);
+  // The entry's name is one that code page 932 cannot hold: the search reports the last name
+  // of `path` (with '?' for what is not held) as not exact, and `utf8Name` as the disk's own.
+  void SetNameNotHeld(const std::string& path, const std::string& utf8Name);
   // The folder's search fails as for a folder without access.
   void SetUnsearchable(const std::string& path);
   // Removes a file or a folder with everything in it, as another program might mid-run.
   void RemoveTree(const std::string& path);
+  // The folder that relative paths start from.
+  std::string currentFolder = "C:\\work\\";
   // Called at every use of an operation, before it acts: lets a test change the disk mid-run.
   std::function<void(Op, const std::string&)> onUse;
 
@@ -57,6 +62,7 @@ class MemoryFileSystem : public platform::FileSystem {
   std::vector<std::string> Children(const std::string& path) const;
 
   std::unique_ptr<platform::FolderSearch> ListFolder(const std::string& folder) override;
+  std::string FullPath(const std::string& path) override;
   bool MakeFolders(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Create(const std::string& path) override;
   std::unique_ptr<platform::OutputFile> Append(const std::string& path) override;
@@ -77,6 +83,7 @@ class MemoryFileSystem : public platform::FileSystem {
     bool sized = false;  // size given without content
     bool searchable = true;
     bool readOnly = false;
+    std::string utf8Name;  // set when the name is not held
     std::vector<std::string> children;
   };
   Node* Find(const std::string& path);

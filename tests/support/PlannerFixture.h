@@ -7,6 +7,7 @@
 #include "planner/Plan.h"
 #include "planner/RunPlanner.h"
 #include "planner/WriteIndexBatch.h"
+#include "planner/WriteLeftOutList.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingObserver.h"
 
@@ -47,11 +48,14 @@ struct PlannerFixture {
                                observer);
   }
 
-  // The planning run and then ci.bat, as the window runs them.
+  // The planning run, then ci.bat and the list of folders left out, as the window runs them.
   planner::Plan PlanAndWrite(const std::string& source, const std::string& index,
                              const std::string& fileLimit, const std::string& sizeLimit) {
     planner::Plan plan = Plan(source, index, fileLimit, sizeLimit);
-    if (plan.stop == planner::Plan::Stop::kNone) planner::WriteIndexBatch(fs, plan);
+    if (plan.stop == planner::Plan::Stop::kNone) {
+      planner::WriteIndexBatch(fs, plan);
+      planner::WriteLeftOutList(fs, plan);
+    }
     return plan;
   }
 

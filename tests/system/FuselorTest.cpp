@@ -42,15 +42,17 @@ TEST(FuselorProgram, MergesTheRunThatThePlannerBesideItRecorded) {
   const fs::path idx = p.temp.path() / "idx";
   ASSERT_EQ(p.Parcelor(Quoted(src) + " " + Quoted(idx) + " 2 100000000"), 0);
 
-  // The texts as typed, then the record: both folders exceed the limit of two files.
+  // The texts as typed, then the record with the folders as the programs write them: both
+  // folders exceed the limit of two files.
   const std::string s = src.string(), d = idx.string();
+  const std::string recordedSource = ProgramPath(src), recordedIndex = ProgramPath(idx);
   EXPECT_EQ(p.Settings(), "[" + S(t::kSectionFileNames) + "]\r\n" + S(t::kTargetSourceFolder) +
                               "=" + s + "\r\n" + S(t::kIndexFolder) + "=" + d + "\r\n" + "[" +
                               S(t::kSectionLimits) + "]\r\n" + S(t::kLimitFileCount) + "=2\r\n" +
                               S(t::kLimitFolderSize) + "=100000000\r\n" + "[" +
                               S(t::kSectionResult) + "]\r\n" + S(t::kFolderCount) + "=2\r\n" +
-                              S(t::kTargetSourceFolder) + "=" + s + "\\\r\n" + S(t::kIndexFolder) +
-                              "=" + d + "\\\r\n");
+                              S(t::kTargetSourceFolder) + "=" + recordedSource + "\\\r\n" +
+                              S(t::kIndexFolder) + "=" + recordedIndex + "\\\r\n");
 
   // The indexer's runs leave their index files; the merge program reads the record.
   for (const char* group : {"1_0001", "1_0002"}) {
@@ -58,12 +60,12 @@ TEST(FuselorProgram, MergesTheRunThatThePlannerBesideItRecorded) {
     std::ofstream(idx / group / "NMZ.r") << "r";
   }
   ASSERT_EQ(p.Fuselor(Quoted(idx) + " ignored"), 0);
-  const std::string D = d + "\\";
+  const std::string D = recordedIndex + "\\";
   EXPECT_EQ(Read(idx / "cm.bat"), "rem\r\nrem 2\r\nmkdir " + D + "2_0001\r\ncmd /c nmzmerge " + D +
                                       "2_0001 " + D + "1_0001 " + D +
                                       "1_0002\r\nrem 1\r\nxcopy /Y /C " + D + "2_0001 " + D +
                                       "\r\nrem 1\r\ncd /d " + D + "\r\ncmd /c mknmz -U -s -O " + D +
-                                      " " + s + "\\ 1>99mknmz.log 2>99mknmz.err\r\n");
+                                      " " + recordedSource + "\\ 1>99mknmz.log 2>99mknmz.err\r\n");
 }
 
 TEST(FuselorProgram, ASecondPlannerRunReplacesTheValuesAndKeepsOtherContent) {
@@ -85,7 +87,7 @@ TEST(FuselorProgram, WithoutARecordTheScriptHoldsOnlyTheClosingLines) {
   const fs::path idx = p.temp.path() / "idx";
   fs::create_directories(idx / "1_0001");
   ASSERT_EQ(p.Fuselor(Quoted(idx)), 0);
-  const std::string D = idx.string() + "\\";
+  const std::string D = ProgramPath(idx) + "\\";
   EXPECT_EQ(Read(idx / "cm.bat"), "rem\r\nrem 0\r\nrem 0\r\ncd /d " + D +
                                       "\r\ncmd /c mknmz -U -s -O " + D +
                                       "  1>99mknmz.log 2>99mknmz.err\r\n");

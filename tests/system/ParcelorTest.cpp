@@ -21,7 +21,7 @@ TEST(ParcelorProgram, PlansARealTreeUnattended) {
             0);
   const std::string script = Read(idx / "ci.bat");
   // A exceeds and becomes a group; B is flushed or follows as a sibling, by disk order.
-  EXPECT_NE(script.find("mkdir " + idx.string() + "\\1_0001\r\n"), std::string::npos) << script;
+  EXPECT_NE(script.find("mkdir " + ProgramPath(idx) + "\\1_0001\r\n"), std::string::npos) << script;
   EXPECT_NE(script.find("\\A\\ 1>"), std::string::npos) << script;
   EXPECT_NE(script.find("verdictor "), std::string::npos) << script;
 }

@@ -164,20 +164,27 @@ TEST(RealFault, AnUnreadableFolderIsWalkedAsEmptyAndThePlanGoesOn) {
   EXPECT_EQ(s.Parcelor(), 0) << s.Report();
   fs::permissions(s.src / "B", fs::perms::all);
   const std::string script = Read(s.idx / "ci.bat");
-  EXPECT_NE(script.find("/src\\A\\ 1>"), std::string::npos) << script;
-  EXPECT_NE(script.find("/src\\C\\ 1>"), std::string::npos) << script;
+  EXPECT_NE(script.find("\\src\\A\\ 1>"), std::string::npos) << script;
+  EXPECT_NE(script.find("\\src\\C\\ 1>"), std::string::npos) << script;
 }
 
 // Possible on Linux only: a name holding a backslash would read as a path of its own, and
-// "..\outside" would take the plan out of the source tree.
-TEST(RealFault, ANameWithABackslashStopsThePlanInsteadOfLeavingTheTree) {
+// "..\outside" would take the plan out of the source tree. A name that code page 932 cannot
+// hold would name another folder or none. Neither is walked; the rest of the tree is planned.
+TEST(RealFault, NamesThatCodePage932CannotHoldAreLeftOutAndTheRestIsPlanned) {
   Programs s;
-  MakeFiles(s.src / "..\\outside", 0);
+  MakeFiles(s.src / "..\\outside", 3);
+  MakeFiles(s.src / "caf\xC3\xA9", 3);
   MakeFiles(s.temp.path() / "outside", 3);
-  EXPECT_EQ(s.Parcelor(), 1);
-  EXPECT_NE(s.Report().find("backslash"), std::string::npos) << s.Report();
-  EXPECT_EQ(Read(s.idx / "ci.bat"), kOldScript);
-  EXPECT_EQ(Read(s.bin / "namazu.ini"), kOldIni);
+  EXPECT_EQ(s.Parcelor(), 0) << s.Report();
+  const std::string script = Read(s.idx / "ci.bat");
+  for (const char* group : {"\\A\\ 1>", "\\B\\ 1>", "\\C\\ 1>"})
+    EXPECT_NE(script.find(group), std::string::npos) << script;
+  EXPECT_EQ(script.find("outside"), std::string::npos) << script;
+  EXPECT_EQ(script.find("caf"), std::string::npos) << script;
+  const std::string list = Read(s.idx / "ci-excluded.txt");
+  EXPECT_NE(list.find("src\\..\\outside\\\r\n"), std::string::npos) << list;
+  EXPECT_NE(list.find("src\\caf\xC3\xA9\\\r\n"), std::string::npos) << list;
 }
 
 // Two checks that append to one summary log at the same moment: neither empties it, every line

@@ -56,6 +56,14 @@ inline void MakeFiles(const std::filesystem::path& folder, int count) {
   for (int i = 0; i < count; ++i) Write(folder / ("f" + std::to_string(i) + ".txt"), "x");
 }
 
+// A Linux path as the programs write it into scripts and records: '/' becomes '\'.
+inline std::string ProgramPath(const std::filesystem::path& path) {
+  std::string text = path.string();
+  for (char& c : text)
+    if (c == '/') c = '\\';
+  return text;
+}
+
 // A text as one shell word.
 inline std::string Quoted(const std::string& text) {
   return "'" + text + "'";

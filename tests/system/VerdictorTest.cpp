@@ -106,6 +106,21 @@ TEST(VerdictorProgram, AMissingLogFileIsReported) {
   EXPECT_FALSE(fs::exists(temp.path() / "all.log"));
 }
 
+// Linux lets the folder's owner delete a read-only file; Windows does not, and neither may the
+// checker, whoever runs it.
+TEST(VerdictorProgram, AReadOnlyErrorFileIsNotDeleted) {
+  testing_support::TempFolder temp;
+  Write(temp.path() / "1.log", std::string(texts::kNoFilesToIndex) + "\r\n");
+  Write(temp.path() / "1.err", "");
+  fs::permissions(temp.path() / "1.err",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const Result result = RunVerdictor(temp.path(), "1.log 1.err all.log");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("Permission denied: 1.err"), std::string::npos) << result.err;
+  EXPECT_TRUE(fs::exists(temp.path() / "1.err"));
+  EXPECT_FALSE(fs::exists(temp.path() / "all.log"));
+}
+
 TEST(VerdictorProgram, AReadOnlySummaryLogLosesNothing) {
   testing_support::TempFolder temp;
   std::string prefix;

@@ -111,17 +111,18 @@ TEST(HostileTree, NamesThatDifferOnlyInCaseAreNotCoveredByEachOther) {
                    MknmzLine(3, "D:\\src\\a\\")}));
 }
 
-TEST(HostileTree, NamesNoScriptLineCanCarryStopTheRun) {
+TEST(HostileTree, NamesNoScriptLineCanCarryLeaveThePlanAndNothingElse) {
   // Possible on Linux disks only: a quote or a line break in a name would end the argument or
   // the line and let the rest of the name run as a command.
   // And on any disk: %PATH% would reach mknmz as the search path, expanded by "cmd /c".
   for (const std::string name : {"a\"& echo INJECTED", "a\r\necho INJECTED", "%PATH%"}) {
     PlannerFixture f;
-    f.AddTree("D:\\src", {{name, 3}});
-    f.fs.AddFile("D:\\idx\\ci.bat", "rem old\r\n");
-    EXPECT_THROW(f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000"), platform::Error);
-    EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("INJECTED"), std::string::npos);
-    EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat").find("PATH"), std::string::npos);
+    f.AddTree("D:\\src", {{"A", 3}, {name, 3}, {"B", 3}});
+    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
+              (Lines{MknmzLine(1, "D:\\src\\A\\"), MknmzLine(2, "D:\\src\\B\\")}));
+    ASSERT_EQ(plan.leftOut.size(), 1u);
+    EXPECT_EQ(plan.leftOut[0].folder, "D:\\src\\" + name + "\\");
   }
 }
 

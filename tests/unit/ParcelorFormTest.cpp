@@ -51,6 +51,22 @@ TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   EXPECT_EQ(f.app.Boxes().size(), 2u);
 }
 
+// The texts are stored as typed, the record with the folders that the run used.
+TEST(ParcelorWindow, TheRecordHoldsAbsoluteFolders) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  f.fs.currentFolder = "D:\\";
+  f.system.arguments = {"src", "idx", "2", "100000000"};
+  EXPECT_EQ(f.app.Run(f.Form()), 0);
+  const common::PlannerTexts texts = common::ReadPlannerTexts(f.fs, f.system.programDirectory);
+  EXPECT_EQ(texts.sourceFolder, "src");
+  EXPECT_EQ(texts.indexFolder, "idx");
+  const common::RunRecord record = common::ReadRunRecord(f.fs, f.system.programDirectory);
+  EXPECT_EQ(record.sourceFolder, "D:\\src\\");
+  EXPECT_EQ(record.indexFolder, "D:\\idx\\");
+  EXPECT_EQ(record.groupCount, 2);
+}
+
 TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
   ParcelorFixture f;
   AddTree(f.fs);

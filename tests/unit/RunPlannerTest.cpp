@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
 #include "platform/Error.h"
 #include "tests/support/PlannerFixture.h"
@@ -80,6 +81,14 @@ TEST(IndexBatch, ClassifiesByNeighbours) {
        {"C:\\a\\b\\", "C:\\a\\", "C:\\a\\c\\"},
        {"1:C:\\a\\b\\", "2:C:\\a\\*******", "3:C:\\a\\c\\"},
        2},
+      {"an entry is covered only by a path that begins with it",
+       {"docs\\2020\\", "docs\\old docs\\2020\\", "docs\\old docs\\"},
+       {"1:docs\\2020\\", "2:docs\\old docs\\2020\\", "3:docs\\old docs\\*******"},
+       2},
+      {"nor by a folder whose name begins with its own",
+       {"C:\\a\\b\\", "C:\\a\\bc\\"},
+       {"1:C:\\a\\b\\", "2:C:\\a\\bc\\"},
+       2},
       {"the last entry is never covered by a next one",
        {"C:\\x\\", "C:\\a\\"},
        {"1:C:\\x\\", "2:C:\\a\\"},
@@ -131,6 +140,25 @@ TEST(RunPlanner, IndexFolderWithOrWithoutBackslashGivesTheSameScript) {
   }
   EXPECT_FALSE(scripts[0].empty());
   EXPECT_EQ(scripts[0], scripts[1]);
+}
+
+// Relative folder texts are taken from the current folder once, before the walk: the scripts
+// and the record name absolute folders and do not depend on where they are run.
+TEST(RunPlanner, RelativeFolderTextsBecomeAbsolute) {
+  PlannerFixture f;
+  f.fs.currentFolder = "C:\\work\\";
+  f.AddTree("C:\\work\\docs", {{"2020", 3}, {"old docs\\2020", 3}});
+  const planner::Plan plan = f.PlanAndWrite("docs", "..\\work\\.\\idx", "2", "100000000");
+  EXPECT_EQ(plan.sourceFolder, "C:\\work\\docs\\");
+  EXPECT_EQ(plan.indexFolder, "C:\\work\\idx\\");
+  EXPECT_EQ(plan.groupCount, 2);
+  const std::string script = f.fs.Content("C:\\work\\idx\\ci.bat");
+  EXPECT_NE(script.find("mknmz -U -O C:\\work\\idx\\1_0001 C:\\work\\docs\\2020\\ 1>"),
+            std::string::npos)
+      << script;
+  EXPECT_NE(script.find("C:\\work\\idx\\1_0002 \"C:\\work\\docs\\old docs\\2020\\\\\" 1>"),
+            std::string::npos)
+      << script;
 }
 
 TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacks) {
@@ -189,11 +217,64 @@ TEST(RunPlanner, EachScriptFileOperationFailingEndsTheWriteWithThePlatformError)
   }
 }
 
-TEST(RunPlanner, AFolderNameThatAScriptCannotCarryStopsTheRunBeforeItsEntriesAreListed) {
+// A folder whose name code page 932 cannot hold is not walked; a group that no script line can
+// carry is not written. The rest of the tree is planned, the groups written are numbered
+// without gaps, and both kinds are listed, counted and named in the UTF-8 list beside ci.bat.
+TEST(RunPlanner, FoldersThatCannotBePlannedAreLeftOutAndTheRestIsPlanned) {
+  namespace t = common::texts;
   PlannerFixture f;
-  f.AddTree("D:\\src", {{"a%PATH%b", 3}});
-  EXPECT_THROW(f.Plan("D:\\src", "D:\\idx", "2", "100"), platform::Error);
-  EXPECT_EQ(f.ListLines(), (Lines{"D:\\src\\a%PATH%b\\:3:1:3**********3:3", "3"}));
+  f.AddTree("D:\\src", {{"A", 3}, {"caf?", 3}, {"a%PATH%b", 3}, {"C", 3}, {"x?.txt", -1}});
+  f.fs.SetNameNotHeld("D:\\src\\caf?", "caf\xC3\xA9");
+  f.fs.SetNameNotHeld("D:\\src\\x?.txt", "x\xC3\xA9.txt");  // a file counts as usual
+  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const std::string notHeld = std::string(t::kLeftOutNameNotHeld) + ": ";
+  const std::string notScriptable = std::string(t::kLeftOutNotScriptable) + ": ";
+  EXPECT_EQ(f.ListLines(),
+            (Lines{"D:\\src\\A\\:3:1:3**********3:3", notHeld + "D:\\src\\caf?\\",
+                   "D:\\src\\a%PATH%b\\:3:1:6**********3:3", "D:\\src\\C\\:3:1:9**********3:3",
+                   "10", "1:D:\\src\\A\\", "2:" + notScriptable + "D:\\src\\a%PATH%b\\",
+                   "3:D:\\src\\C\\", std::string(t::kLeftOutCount) + "2"}));
+  EXPECT_EQ(plan.groupCount, 2);
+  const std::string script = f.fs.Content("D:\\idx\\ci.bat");
+  EXPECT_NE(script.find("1_0002 D:\\src\\C\\"), std::string::npos) << script;
+  EXPECT_EQ(script.find("PATH"), std::string::npos) << script;
+  EXPECT_EQ(script.find("caf"), std::string::npos) << script;
+  // 名前をコードページ932で表せないため除外 and スクリプトに書けない文字があるため除外 in UTF-8.
+  EXPECT_EQ(f.fs.Content("D:\\idx\\ci-excluded.txt"),
+            "\xE5\x90\x8D\xE5\x89\x8D\xE3\x82\x92\xE3\x82\xB3\xE3\x83\xBC\xE3\x83\x89\xE3\x83\x9A"
+            "\xE3\x83\xBC\xE3\x82\xB8"
+            "932\xE3\x81\xA7\xE8\xA1\xA8\xE3\x81\x9B\xE3\x81\xAA\xE3\x81\x84\xE3\x81\x9F\xE3\x82"
+            "\x81\xE9\x99\xA4\xE5\xA4\x96"
+            ": D:\\src\\caf\xC3\xA9\\\r\n"
+            "\xE3\x82\xB9\xE3\x82\xAF\xE3\x83\xAA\xE3\x83\x97\xE3\x83\x88\xE3\x81\xAB\xE6\x9B\xB8"
+            "\xE3\x81\x91\xE3\x81\xAA\xE3\x81\x84\xE6\x96\x87\xE5\xAD\x97\xE3\x81\x8C\xE3\x81\x82"
+            "\xE3\x82\x8B\xE3\x81\x9F\xE3\x82\x81\xE9\x99\xA4\xE5\xA4\x96"
+            ": D:\\src\\a%PATH%b\\\r\n");
+
+  // A clean run writes an empty list, so no list of an earlier run is left standing.
+  f.fs.RemoveTree("D:\\src\\caf?");
+  f.fs.RemoveTree("D:\\src\\a%PATH%b");
+  f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci-excluded.txt"));
+  EXPECT_EQ(f.fs.Content("D:\\idx\\ci-excluded.txt"), "");
+  EXPECT_EQ(f.ListLines().back(), "2:D:\\src\\C\\");
+}
+
+TEST(RunPlanner, FoldersOfTheRunThatNoScriptCanCarryAreRefusedBeforeAnythingIsMade) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"D:\\50%\\src%", "D:\\idx", "C:\\tools\\"},
+      {"D:\\src", "D:\\idx\"", "C:\\tools\\"},
+      {"D:\\src", "D:\\idx", "C:\\to%ol%s\\"},
+  };
+  for (const auto& [src, dest, program] : cases) {
+    PlannerFixture f;
+    f.AddTree(src, {{"A", 3}});
+    f.programDirectory = program;
+    EXPECT_THROW(f.Plan(src, dest, "2", "100"), platform::Error) << src << dest << program;
+    EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
+    EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kMakeFolders), 0);
+    EXPECT_EQ(f.observer.clears, 0);
+  }
 }
 
 TEST(RunPlanner, AnIndexFolderThatCannotBeMadeFailsAtTheScript) {

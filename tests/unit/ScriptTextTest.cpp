@@ -25,15 +25,25 @@ TEST(ScriptText, PathsAreQuotedOnlyWhenTheyHoldSomethingSpecial) {
       {"C:\\\x81\x5B", "C:\\\x81\x5B"},
       // 表 ends in 0x5C: a doubled backslash would split the character.
       {"C:\\a b\\\x95\x5C", "\"C:\\a b\\\x95\x5C\""},
+      {"C:\\a b\\\x95\x5C\\", "\"C:\\a b\\\x95\x5C\\\\\""},
+      // Before the closing quote, every one of several trailing backslashes is doubled.
+      {"C:\\i dx\\\\", "\"C:\\i dx\\\\\\\\\""},
+      {"C:\\i dx\\\\\\", "\"C:\\i dx\\\\\\\\\\\\\""},
+      {"C:\\i d\\\\x", "\"C:\\i d\\\\x\""},
   };
-  for (const auto& [path, expected] : cases) EXPECT_EQ(ScriptArgument(path), expected) << path;
+  for (const auto& [path, expected] : cases) {
+    EXPECT_EQ(ScriptArgument(path), expected) << path;
+    EXPECT_TRUE(common::IsScriptable(path)) << path;
+  }
 }
 
 TEST(ScriptText, PathsThatCouldEndTheArgumentOrTheLineAreRefused) {
   for (const std::string& path :
        {std::string("C:\\a\"b"), std::string("C:\\a\nb"), std::string("C:\\a\rb"),
-        std::string("C:\\a\0b", 6), std::string("C:\\a%PATH%b"), std::string("C:\\5%\\6%")})
+        std::string("C:\\a\0b", 6), std::string("C:\\a%PATH%b"), std::string("C:\\5%\\6%")}) {
     EXPECT_THROW(ScriptArgument(path), platform::Error) << path;
+    EXPECT_FALSE(common::IsScriptable(path)) << path;
+  }
 }
 
 TEST(ScriptText, CommandLinesPassEachPathAsOneArgument) {

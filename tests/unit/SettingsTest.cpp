@@ -155,9 +155,9 @@ TEST(Settings, WhenTheRecordFailsTheRunEndsWithCiBatWholeAndTheEarlierValuesKept
   // Both groups' three lines: the script is whole and closed before the record is written.
   const std::string script = f.fs.Content("D:\\idx\\ci.bat");
   EXPECT_NE(script.find("1_0002 D:\\src\\B\\"), std::string::npos) << script;
-  // Closes: the script's, then the first settings write (no file to read yet), and two writes
-  // that read and write.
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kClose), 1 + 1 + 2 + 2);
+  // Closes: the script's, the list of folders left out, then the first settings write (no file
+  // to read yet), and two writes that read and write.
+  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kClose), 1 + 1 + 1 + 2 + 2);
 }
 
 }  // namespace

@@ -111,11 +111,16 @@ TEST(Verdictor, OutcomeOfTheLastLine) {
        .out = Out(texts::kErrorMessagesPresent, kErr),
        .errKept = true,
        .summary = Summary(2)},
-      {.title = "no files to index: error file deleted unmeasured",
+      {.title = "no files to index, empty error file: deleted",
        .log = kNoFiles,
-       .err = "warning\r\n",
        .out = Out(texts::kNoData),
        .summary = Summary(0)},
+      {.title = "no files to index, the error file says why: kept and named",
+       .log = kNoFiles,
+       .err = "warning\r\n",
+       .out = Out(texts::kNoData) + Out(texts::kErrorMessagesPresent, kErr),
+       .errKept = true,
+       .summary = Summary(2)},
       {.title = "the no-files text with a trailing blank is another text",
        .log = Lines({std::string(texts::kNoFilesToIndex) + " "}),
        .out = Out(texts::kNotEndedNormally, kLog),
@@ -189,11 +194,16 @@ TEST(Verdictor, RateAboveTenAddsTen) {
        .summary = "old\r\n",
        .exitCode = 1,
        .report = "verdictor: '12.5/s' is not a valid number of files per second: " + kLog + "\r\n"},
-      {.title = "a point is no separator where the locale has a comma",
+      {.title = "the indexer's point where the locale has a comma",
        .log = Lines({Rate("12.5"), ""}),
        .separator = ',',
-       .exitCode = 1,
-       .report = "verdictor: '12.5' is not a valid number of files per second: " + kLog + "\r\n"},
+       .summary = Summary(10)},
+      {.title = "a figure too small for a double is still below 10",
+       .log = Lines({Rate("0." + std::string(330, '0') + "1"), ""}),
+       .summary = Summary(0)},
+      {.title = "a figure too large for a double with a negative exponent is above 10",
+       .log = Lines({Rate("1" + std::string(400, '0') + "e-10"), ""}),
+       .summary = Summary(10)},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -210,7 +220,7 @@ TEST(Verdictor, FilesAndArguments) {
        .err = std::nullopt,
        .exitCode = 1,
        .report = "verdictor: File not found: " + kErr + "\r\n"},
-      {.title = "missing error file where it is deleted: stops before the verdict line",
+      {.title = "missing error file of a no-files run: stops before the verdict line",
        .log = kNoFiles,
        .err = std::nullopt,
        .exitCode = 1,
@@ -221,7 +231,7 @@ TEST(Verdictor, FilesAndArguments) {
        .errKept = true,
        .exitCode = 1,
        .report = "verdictor: Access denied: " + kErr + "\r\n"},
-      {.title = "read-only error file fails its deletion",
+      {.title = "read-only error file of a no-files run fails its size test",
        .log = kNoFiles,
        .errReadOnly = true,
        .errKept = true,
@@ -345,7 +355,7 @@ TEST(Verdictor, AFailedVerdictLineStopsTheRun) {
   };
   const Failure failures[] = {
       {kNormalEnd, true},  // with a 1-byte error file
-      {kNoFiles, false},   // the error file was deleted before
+      {kNoFiles, true},    // measured first: it holds a byte
       {kBrokenOff, true},
   };
   for (const Failure& f : failures) {

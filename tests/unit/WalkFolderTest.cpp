@@ -103,17 +103,27 @@ TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
   }
 }
 
-TEST(WalkFolder, OnlyAttributeSixteenIsAFolderAndEveryFileCounts) {
+TEST(WalkFolder, EveryFolderIsWalkedButNoLinkIsFollowed) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 2}, {"top.txt", -1}});
-  // A hidden folder counts as one file with the size the search reports; its content is not read.
-  f.fs.AddFolder("D:\\src\\H", platform::kDirectory | platform::kHidden);
-  f.fs.AddFile("D:\\src\\H\\inside", "xxxx");
-  f.fs.AddFolder("D:\\src\\R", platform::kDirectory | platform::kReadOnly);
+  // Folders with more bits than the folder bit: read-only, hidden (every dot folder under
+  // Wine), system, archive, not content-indexed.
+  const std::uint32_t bits[] = {platform::kReadOnly, platform::kHidden, platform::kSystem,
+                                platform::kArchive, 0x2000};
+  for (std::uint32_t bit : bits) {
+    const std::string folder = "D:\\src\\F" + std::to_string(bit);
+    f.fs.AddFolder(folder, platform::kDirectory | bit);
+    for (int i = 0; i < 3; ++i) f.fs.AddFile(folder + "\\f" + std::to_string(i), "x");
+  }
+  // A junction to the source folder itself: followed, it would loop until the level limit.
+  f.fs.AddFolder("D:\\src\\loop", platform::kDirectory | platform::kReparsePoint);
+  f.fs.AddFile("D:\\src\\loop\\inside", "xxxx");
   Walk w(f.fs, 2);
-  EXPECT_EQ(w.walk.totalfilenum(), 5);  // A's two files, top.txt, H and R
-  EXPECT_EQ(w.walk.state().entrycount, 1);
-  EXPECT_TRUE(w.planlist().empty());
+  EXPECT_EQ(w.walk.totalfilenum(), 2 + 1 + 3 * 5 + 1);  // A, top.txt, the folders, the junction
+  EXPECT_EQ(w.walk.state().entrycount, 6);
+  Lines marked = {"D:\\src\\A\\"};  // flushed when the first of them is marked
+  for (std::uint32_t bit : bits) marked.push_back("D:\\src\\F" + std::to_string(bit) + "\\");
+  EXPECT_EQ(w.planlist(), marked);
 }
 
 TEST(WalkFolder, FilesOfFourGibibytesAndMoreCountWithTheirFullSize) {

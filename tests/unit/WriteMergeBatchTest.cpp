@@ -166,8 +166,16 @@ TEST(WriteMergeBatch, PathsAndTheTargetGoInAsTheyStand) {
   // An empty target leaves two blanks in a row after the index folder.
   EXPECT_EQ(SplitScript(Merge(0, {}, "")).back(),
             "cmd /c mknmz -U -s -O C:\\idx\\  1>99mknmz.log 2>99mknmz.err");
-  // The index folder with or without its backslash gives the same script.
+  // The index folder with or without its backslash gives the same script, and so does a
+  // relative one, taken from the current folder: cm.bat does not depend on where it runs.
   EXPECT_EQ(Merge(3, {}, "D:\\docs\\", "C:\\idx\\"), Merge(3, {}, "D:\\docs\\", "C:\\idx"));
+  MergerFixture relative;
+  relative.fs.currentFolder = "C:\\work\\";
+  relative.AddGroups("C:\\idx", 3);
+  relative.record.groupCount = 3;
+  relative.record.sourceFolder = "D:\\docs\\";
+  relative.Write("..\\idx");
+  EXPECT_EQ(relative.fs.Content("C:\\idx\\cm.bat"), Merge(3, {}, "D:\\docs\\"));
 
   // A folder with a blank reaches each command as one argument.
   MergerFixture f;

@@ -7,6 +7,7 @@
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
+#include "platform/FullPath.h"
 #include "platform/System.h"
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Encoding.h"
@@ -46,6 +47,35 @@ TEST(Win32Platform, ConvertsCodePage932BothWays) {
   const std::string texts[] = {"", "D:\\idx\\", kHyou + "\\" + kSo, "\x8D\xEC\x81\x40\x90\xAC"};
   for (const std::string& text : texts) EXPECT_EQ(FromWide(ToWide(text)), text);
   EXPECT_EQ(ToWide(kHyou + "\\"), std::wstring(L"\u8868\\"));
+}
+
+TEST(Win32Platform, TextsAreHeldExactlyOrShownWithQuestionMarks) {
+  struct Case {
+    std::wstring wide;
+    std::string cp932;
+    bool exact;
+  };
+  // No best fit: each of these has a look-alike that would change the path.
+  const Case cases[] = {
+      {L"D:\\\u8868\\", "D:\\" + kHyou + "\\", true},
+      {L"\uFF5E", "\x81\x60", true},                        // ～ (full-width tilde)
+      {L"x\u00A5..\u00A5outside", "x?..?outside", false},   // ¥ would become "\"
+      {L"a\u00A6b", "a?b", false},                          // ¦ would become "|"
+      {L"caf\u00E9", "caf?", false},                        // é would become "e"
+      {L"\u6CE2\u301C\u7DDA", "\x94\x67?\x90\xFC", false},  // 波〜線
+  };
+  for (const Case& c : cases) {
+    const platform::win32::Cp932Text text = platform::win32::ToCp932(c.wide);
+    EXPECT_EQ(text.text, c.cp932) << c.cp932;
+    EXPECT_EQ(text.exact, c.exact) << c.cp932;
+    if (!c.exact) {
+      EXPECT_THROW(platform::win32::FromWideExact(c.wide), platform::Error);
+    }
+  }
+  EXPECT_FALSE(platform::win32::ToCp932(L"\U0001F600").exact);  // an emoji
+  // A folder given on the command line is taken exactly, or the start is refused.
+  EXPECT_THROW(platform::win32::ArgumentsOf(L"Parcelor.exe D:\\caf\u00E9 D:\\idx 1 2"),
+               platform::Error);
 }
 
 TEST(Win32Platform, ArgumentsDropTheProgramNameQuotedOrNot) {
@@ -101,6 +131,32 @@ TEST(Win32Platform, SearchReportsNamesAttributesAndLargeSizes) {
   EXPECT_EQ(inner.count(kSo), 1u);
   EXPECT_EQ(inner["x.txt"].size, 5u);
   SetFileAttributesW(ToWide(temp.path() + "plain").c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST(Win32Platform, SearchMarksNamesThatCodePage932CannotHold) {
+  TempFolder temp;
+  ASSERT_TRUE(CreateDirectoryW(ToWide(temp.path() + "caf").append(L"\u00E9").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(ToWide(temp.path() + kHyou).c_str(), nullptr));
+  auto entries = List(temp.path());
+  ASSERT_EQ(entries.count("caf?"), 1u);
+  EXPECT_FALSE(entries["caf?"].nameExact);
+  EXPECT_EQ(entries["caf?"].utf8Name, "caf\xC3\xA9");
+  EXPECT_TRUE(entries[kHyou].nameExact);
+  EXPECT_EQ(entries[kHyou].utf8Name, "");
+}
+
+// The in-memory disk of the unit tests folds paths by the same rules as the system.
+TEST(Win32Platform, FullPathsAreTheSystemsOwn) {
+  wchar_t current[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+  const std::string folder = FromWide(current);
+  const std::string paths[] = {"rel",    "rel\\..\\x\\",   ".",
+                               "..\\..", "C:\\a\\\\b\\\\", "\\x",
+                               "C:rel",  "C:/x//y/",       "D:\\" + kHyou + "\\..\\x"};
+  for (const std::string& path : paths)
+    EXPECT_EQ(platform::RealFileSystem().FullPath(path), platform::FoldFullPath(folder, path, true))
+        << path;
+  EXPECT_THROW(platform::RealFileSystem().FullPath(""), platform::Error);
 }
 
 TEST(Win32Platform, SearchOfAMissingFolderFailsWithThePath) {

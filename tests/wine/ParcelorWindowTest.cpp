@@ -261,7 +261,8 @@ TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
     const std::string output = ReadFile(s.temp.path() + "cmd.out");
     EXPECT_EQ(output.find("INJECTED"), std::string::npos) << output;
     Lines made = Names(idx);
-    EXPECT_EQ(made.size(), 1 + 3 * kAwkwardNames.size()) << "ci.bat and a folder, .log, .err each";
+    EXPECT_EQ(made.size(), 2 + 3 * kAwkwardNames.size())
+        << "ci.bat, ci-excluded.txt and a folder, .log, .err each";
     EXPECT_EQ(Names(work), Lines{}) << "nothing lands in the current folder";
   }
 }

@@ -14,9 +14,13 @@ namespace {
 std::string ToCp932(const std::wstring& wide) {
   if (wide.empty()) return {};
   const int size = static_cast<int>(wide.size());
-  const int needed = WideCharToMultiByte(932, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  // No look-alikes: a character that code page 932 cannot hold is recorded as '?', so an
+  // argument that is not exactly the path on the disk never passes for it.
+  const int needed = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
+                                         nullptr, nullptr);
   std::string bytes(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(932, 0, wide.data(), size, bytes.data(), needed, nullptr, nullptr);
+  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), needed, nullptr,
+                      nullptr);
   return bytes;
 }
 

@@ -234,7 +234,8 @@ LRESULT CALLBACK Win32Application::WindowProc(HWND window, UINT message, WPARAM 
 // --- controls ----------------------------------------------------------------------------
 
 std::string Win32Control::Text() const {
-  return FromWide(WindowText(window_));
+  // What the user typed goes into paths and the settings file: exactly, or not at all.
+  return platform::win32::FromWideExact(WindowText(window_));
 }
 
 void Win32Control::SetText(const std::string& text) {

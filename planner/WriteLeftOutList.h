@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "planner/Plan.h"
+#include "platform/FileSystem.h"
+
+namespace planner {
+
+// The list of the folders left out, beside ci.bat: UTF-8, so that it names even the folders
+// that code page 932 cannot hold exactly as the disk does.
+inline constexpr std::string_view kLeftOutListName = "ci-excluded.txt";
+
+std::string LeftOutListPath(const Plan& plan);
+
+// Writes the list anew: one line per folder left out, the reason and the folder, CR LF; an
+// empty file when none was. Every creation, write and the close throw platform::Error on
+// failure.
+void WriteLeftOutList(platform::FileSystem& fs, const Plan& plan);
+
+}  // namespace planner
