@@ -70,10 +70,6 @@ System& RealSystem() {
   return system;
 }
 
-std::string DisplayText(std::string_view text) {
-  return std::string(text);
-}
-
 // Windows programs read their own command line, so the argument text keeps code page 932
 // whatever the process's code page is.
 void CaptureArguments(int, char**) {}
