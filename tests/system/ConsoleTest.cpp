@@ -91,6 +91,11 @@ TEST(ConsoleText, ATerminalGetsUtf8) {
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("使い方:\r\n  Parcelor\r\n      ウィンドウを開きます。\r\n", 0), 0u)
       << help.out;
+
+  // Standard error too: a start that would wait in the window.
+  const Output waiting = OnTerminal(FUSELOR_EXE, {});
+  EXPECT_EQ(waiting.exitCode, 2);
+  EXPECT_NE(waiting.out.find("\n使い方:\r\n  Fuselor\r\n"), std::string::npos) << waiting.out;
 }
 
 }  // namespace
