@@ -40,13 +40,13 @@ step "setup: installing what this machine lacks (scripts/setup.sh; minutes on a 
 bash scripts/setup.sh
 done_ "ready"
 
-step "building the Windows programs and their distribution (build/windows; the first build takes a few minutes)"
+step "building the Windows programs and their distribution (build/windows; the first build takes minutes)"
 quietly build/demo-windows.log bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin
 zip=$(distribution_zip)
 programs=${zip%.zip}
 done_ "distribution in ${programs#"$top"/}/ and ${zip#"$top"/}"
 
-step "starting Wine (prefix build/wineprefix; its first start takes a minute or two)"
+step "starting Wine (prefix build/wineprefix; its first start makes it, which takes a minute)"
 rm -rf "$work"
 trap e2e_stop EXIT
 e2e_start "$work" "$programs"
@@ -57,7 +57,7 @@ e2e_plan "$tree" "$index" "$files_limit" "$bytes_limit"
 groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat" || true)
 done_ "ci.bat has $groups groups; run record in ${programs#"$top"/}/namazu.ini"
 
-step "ci.bat: mknmz and verdictor.exe for each group, a few minutes (console output in $index/ci.out)"
+step "ci.bat: mknmz and verdictor.exe for each of the $groups groups (console output in $index/ci.out)"
 e2e_index "$index"
 done_ "$(wc -l <"$index/all.log") lines in all.log"
 
