@@ -104,6 +104,10 @@ void Judge(platform::FileSystem& fs, platform::System& system,
 int RunVerdictor(platform::FileSystem& fs, platform::System& system) {
   try {
     const std::vector<std::string> args = system.Arguments();
+    if (platform::AsksForUsage(args)) {
+      WriteLine(system, texts::kVerdictorUsage);
+      return 0;
+    }
     if (args.empty()) {
       WriteLine(system, texts::kUsageLine1);
       WriteLine(system, texts::kUsageLine2);

@@ -1,5 +1,7 @@
 #include "merger/FuselorWindow.h"
 
+#include "common/Settings.h"
+#include "common/Texts.h"
 #include "merger/FuselorLayout.h"
 #include "merger/WriteMergeBatch.h"
 #include "ui/UnattendedStart.h"
@@ -14,16 +16,33 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
       indexFolderEdit(form_->Find("indexFolderEdit")),
       app_(app),
       fs_(fs),
-      record_(common::ReadRunRecord(fs, system.ProgramDirectory())) {
+      programDirectory_(system.ProgramDirectory()),
+      record_(common::ReadRunRecord(fs, programDirectory_)) {
   indexFolderEdit.SetText(record_.indexFolder);
-  form_->OnClick("runButton", [this] { Run(); });
+  form_->OnClick("runButton", [this] { OnRunClick(); });
   // One argument or more: the first is the index folder, and the script is written unattended.
   ui::OnFirstActivation(*form_, [this, args = system.Arguments()] {
     if (args.empty()) return;
     indexFolderEdit.SetText(args[0]);
     app_.ProcessMessages();
+    // A script without a source folder would end in an index run over nothing: a caller gets
+    // a failure instead.
+    if (RefuseWithoutRecord()) app_.Terminate(1);
     ui::RunUnattended(app_, *form_, [this] { Run(); });
   });
+}
+
+void FuselorWindow::OnRunClick() {
+  if (RefuseWithoutRecord()) return;
+  Run();
+  app_.ShowMessage(std::string(common::texts::kFinished));
+}
+
+bool FuselorWindow::RefuseWithoutRecord() {
+  if (!record_.sourceFolder.empty()) return false;
+  app_.ShowMessage(std::string(common::texts::kNoRunRecord) + "\r\n" +
+                   common::SettingsPath(programDirectory_));
+  return true;
 }
 
 void FuselorWindow::Run() {

@@ -12,7 +12,8 @@
 namespace merger {
 
 // The merge window: the index folder, the button and the list. The group count and the source
-// folder come from the record of the last planning run, read once when the window is made.
+// folder come from the record of the last planning run, read once when the window is made;
+// without one (no source folder recorded) nothing is written and the user is told to plan first.
 class FuselorWindow : private common::RunObserver {
  public:
   FuselorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
@@ -29,12 +30,16 @@ class FuselorWindow : private common::RunObserver {
   ui::Control& indexFolderEdit;
 
  private:
+  void OnRunClick();
+  // Without a run record: says to plan first, and writes nothing.
+  bool RefuseWithoutRecord();
   // cm.bat for the folder in the edit, as it stands.
   void Run();
   void ListLine(const std::string& line) override;
 
   ui::Application& app_;
   platform::FileSystem& fs_;
+  const std::string programDirectory_;
   const common::RunRecord record_;
 };
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   platform::CaptureArguments(argc, argv);
   auto app = ui::CreateApplication();
   app->SetTitle(std::string(common::texts::kFuselorTitle));
-  app->SetUsage("Fuselor INDEX-FOLDER");
+  app->SetUsage(std::string(common::texts::kFuselorUsage));
   return ui::RunProgram<merger::FuselorWindow>(*app, platform::RealFileSystem(),
                                                platform::RealSystem());
 }

@@ -1,5 +1,6 @@
 #include "planner/RunPlanner.h"
 
+#include <optional>
 #include <string>
 
 #include "common/Cp932.h"
@@ -21,6 +22,12 @@ constexpr std::int32_t kFallbackSizeLimit = 50000000;
 void RefuseEmpty(const std::string& text, std::string_view field) {
   if (text.empty())
     throw platform::Error(std::string(common::texts::kFolderNotGiven), std::string(field));
+}
+
+// The list line of a limit text that is not an integer: the value that stands in for it.
+std::string FallbackLine(std::string_view name, std::string_view text, std::int32_t value) {
+  return std::string(name) + " \"" + std::string(text) + "\"" +
+         std::string(common::texts::kNotAnIntegerUsing) + std::to_string(value);
 }
 
 }  // namespace
@@ -45,10 +52,17 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   fs.ListFolder(plan.sourceFolder);
   fs.MakeFolders(plan.indexFolder);  // a folder not made shows when ci.bat is created
 
-  plan.fileLimit = common::IntegerOr(request.fileLimit, kFallbackFileLimit);
-  plan.sizeLimit = common::IntegerOr(request.sizeLimit, kFallbackSizeLimit);
+  const std::optional<std::int32_t> fileLimit = common::ParseInteger(request.fileLimit);
+  const std::optional<std::int32_t> sizeLimit = common::ParseInteger(request.sizeLimit);
+  plan.fileLimit = fileLimit.value_or(kFallbackFileLimit);
+  plan.sizeLimit = sizeLimit.value_or(kFallbackSizeLimit);
 
   observer.ClearList();
+  namespace t = common::texts;
+  if (!fileLimit)
+    observer.ListLine(FallbackLine(t::kLimitFileCount, request.fileLimit, plan.fileLimit));
+  if (!sizeLimit)
+    observer.ListLine(FallbackLine(t::kLimitFolderSize, request.sizeLimit, plan.sizeLimit));
   FolderWalk walk(fs, plan.fileLimit, plan.sizeLimit, observer);
   std::int32_t filenum = 0;
   std::int64_t filesiz = 0;

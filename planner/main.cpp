@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   platform::CaptureArguments(argc, argv);
   auto app = ui::CreateApplication();
   app->SetTitle(std::string(common::texts::kParcelorTitle));
-  app->SetUsage("Parcelor SOURCE-FOLDER INDEX-FOLDER FILE-LIMIT SIZE-LIMIT");
+  app->SetUsage(std::string(common::texts::kParcelorUsage));
   return ui::RunProgram<planner::ParcelorWindow>(*app, platform::RealFileSystem(),
                                                  platform::RealSystem());
 }

@@ -29,4 +29,9 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return args;
 }
 
+// The first argument only: the later ones are the program's data, which may be named so.
+bool AsksForUsage(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && (arguments[0] == "--help" || arguments[0] == "/?");
+}
+
 }  // namespace platform

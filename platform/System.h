@@ -24,7 +24,8 @@ class System {
   virtual LocalTime Now() = 0;
   // Decimal separator of the user's locale; '.' when the locale gives none.
   virtual char DecimalSeparator() = 0;
-  // Standard output and error; each write throws platform::Error on failure.
+  // Standard output and error, code page 932 (a Linux terminal gets it as UTF-8); each write
+  // throws platform::Error on failure.
   virtual void WriteOut(std::string_view bytes) = 0;
   virtual void WriteErr(std::string_view bytes) = 0;
 };
@@ -34,14 +35,14 @@ System& RealSystem();
 // Hands the process's arguments to RealSystem(); Windows reads its own command line instead.
 void CaptureArguments(int argc, char** argv);
 
-// A code page 932 text as the local terminal shows it (UTF-8 on Linux).
-std::string DisplayText(std::string_view text);
-
 // A code page 932 text in UTF-8.
 std::string Utf8Text(std::string_view text);
 
 // Splits a command line: blanks separate, double quotes group and are removed, and a
 // backslash is an ordinary character (so "D:\idx\" keeps its trailing backslash).
 std::vector<std::string> SplitCommandLine(std::string_view line);
+
+// True when the first argument asks for the program's usage: "--help" or "/?".
+bool AsksForUsage(const std::vector<std::string>& arguments);
 
 }  // namespace platform

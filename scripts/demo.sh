@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The main job on the sample tree, under Wine as a user runs it on Windows: Parcelor.exe plans
-# the groups and writes ci.bat, ci.bat indexes each group with mknmz and judges the run with
-# verdictor.exe, Fuselor.exe writes cm.bat, cm.bat merges the group indexes and runs the final
-# mknmz. Namazu is Debian's, reached through the stand-ins of tests/e2e. Ends with a report.
+# The main job on the sample tree, under Wine as a user runs it on Windows, with the programs of
+# the distribution: Parcelor.exe plans the groups and writes ci.bat, ci.bat indexes each group
+# with mknmz and judges the run with verdictor.exe, Fuselor.exe writes cm.bat, cm.bat merges
+# the group indexes and runs the final mknmz. Namazu is Debian's, reached through the
+# stand-ins of tests/e2e, which stay outside the distribution. Ends with a report.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -35,31 +36,28 @@ quietly() {
 
 e2e_lap
 mkdir -p build
-step "setup: installing what this machine lacks (scripts/setup.sh)"
+step "setup: installing what this machine lacks (scripts/setup.sh; minutes on a fresh machine)"
 bash scripts/setup.sh
 done_ "ready"
 
-# The programs only; their tests are built and run by scripts/test.sh.
-step "building the programs natively (build/native)"
-quietly build/demo-native.log bash -c 'cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
-  cmake --build build/native -j2 --target Parcelor verdictor Fuselor'
-done_ "built"
+step "building the Windows programs and their distribution (build/windows; the first build takes minutes)"
+quietly build/demo-windows.log bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin
+zip=$(distribution_zip)
+programs=${zip%.zip}
+done_ "distribution in ${programs#"$top"/}/ and ${zip#"$top"/}"
 
-step "building the Windows programs (build/windows)"
-quietly build/demo-windows.log bash scripts/build-windows.sh
-done_ "built"
-
-step "starting Wine (prefix build/wine-demo; the first start takes a while)"
-e2e_start "$work" "$top/build/wine-demo"
+step "starting Wine (prefix build/wineprefix; its first start makes it, which takes a minute)"
+rm -rf "$work"
 trap e2e_stop EXIT
-done_ "programs in $work/programs, mknmz and nmzmerge stand-ins in $work/tools"
+e2e_start "$work" "$programs"
+done_ "mknmz and nmzmerge stand-ins in $work/tools"
 
 step "Parcelor.exe: planning $tree into $index ($files_limit files, $bytes_limit bytes per group)"
 e2e_plan "$tree" "$index" "$files_limit" "$bytes_limit"
 groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat" || true)
-done_ "ci.bat has $groups groups; run record in $work/programs/namazu.ini"
+done_ "ci.bat has $groups groups; run record in ${programs#"$top"/}/namazu.ini"
 
-step "ci.bat: mknmz and verdictor.exe for each group (console output in $index/ci.out)"
+step "ci.bat: mknmz and verdictor.exe for each of the $groups groups (console output in $index/ci.out)"
 e2e_index "$index"
 done_ "$(wc -l <"$index/all.log") lines in all.log"
 

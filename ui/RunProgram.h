@@ -2,16 +2,23 @@
 
 #include <exception>
 
+#include "platform/FileSystem.h"
+#include "platform/System.h"
 #include "ui/Ui.h"
 
 namespace ui {
 
-// Creates the program's one window and handles messages until it is closed. An error while the
-// window is created has no window to report in, so it goes to a plain message box.
-template <class Window, class... Services>
-int RunProgram(Application& app, Services&... services) {
+// Answers a request for the usage, or creates the program's one window and handles messages
+// until it is closed. An error while the window is created has no window to report in, so it
+// goes to a plain message box.
+template <class Window>
+int RunProgram(Application& app, platform::FileSystem& fs, platform::System& system) {
   try {
-    Window window(app, services...);
+    if (platform::AsksForUsage(system.Arguments())) {
+      app.ShowUsage();
+      return 0;
+    }
+    Window window(app, fs, system);
     return app.Run(window.form());
   } catch (const Halt& halt) {
     return halt.exitCode;

@@ -80,8 +80,10 @@ class Application {
   virtual ~Application() = default;
   virtual void SetTitle(const std::string& title) = 0;
   virtual const std::string& Title() const = 0;
-  // The program's command line in one line, for a user who started it without one it can use.
+  // The program's usage: its command lines and exit codes.
   virtual void SetUsage(const std::string& usage) = 0;
+  // Answers a user who asked for the usage: a message box on Windows, standard output elsewhere.
+  virtual void ShowUsage() = 0;
   virtual std::unique_ptr<Form> CreateForm(const FormDesc& desc) = 0;
   // Lets pending window messages be handled.
   virtual void ProcessMessages() = 0;

@@ -32,6 +32,15 @@ void WriteAll(int fd, std::string_view bytes, const char* name) {
   }
 }
 
+// A terminal shows UTF-8; a file or a pipe gets the programs' own code page 932 unchanged, as
+// a script or a test reading it expects.
+void WriteText(int fd, std::string_view bytes, const char* name) {
+  if (isatty(fd))
+    WriteAll(fd, posix::Cp932ToUtf8(bytes), name);
+  else
+    WriteAll(fd, bytes, name);
+}
+
 class PosixSystem : public System {
  public:
   void SetArguments(int argc, char** argv) {
@@ -77,8 +86,8 @@ class PosixSystem : public System {
     return separator;
   }
 
-  void WriteOut(std::string_view bytes) override { WriteAll(1, bytes, "standard output"); }
-  void WriteErr(std::string_view bytes) override { WriteAll(2, bytes, "standard error"); }
+  void WriteOut(std::string_view bytes) override { WriteText(1, bytes, "standard output"); }
+  void WriteErr(std::string_view bytes) override { WriteText(2, bytes, "standard error"); }
 
  private:
   std::vector<std::string> arguments_;
@@ -93,10 +102,6 @@ PosixSystem& Instance() {
 
 System& RealSystem() {
   return Instance();
-}
-
-std::string DisplayText(std::string_view text) {
-  return posix::Cp932ToUtf8(text);
 }
 
 std::string Utf8Text(std::string_view text) {

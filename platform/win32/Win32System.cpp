@@ -70,10 +70,6 @@ System& RealSystem() {
   return system;
 }
 
-std::string DisplayText(std::string_view text) {
-  return std::string(text);
-}
-
 std::string Utf8Text(std::string_view text) {
   return win32::ToUtf8(win32::ToWide(text));
 }

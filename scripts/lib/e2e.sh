@@ -4,7 +4,7 @@
 # merges and runs the final mknmz. mknmz and nmzmerge are the stand-ins of tests/e2e, which run
 # Debian's tools. Used by scripts/demo.sh and the end-to-end stage.
 #
-# Source scripts/lib/wine.sh first, then: e2e_start WORK PREFIX, the steps, e2e_stop.
+# Source scripts/lib/wine.sh first, then: e2e_start WORK PROGRAMS, the steps, e2e_stop.
 
 # A Linux path as the Windows path Wine maps it to (drive Z: is /).
 windows_path() {
@@ -22,32 +22,36 @@ e2e_lap() {
   E2E_LAP=$now
 }
 
-# A built program of the Windows build, by its folder in the build and its file name.
-e2e_program() {
-  local path=$E2E_BUILD/$1
-  if [ ! -f "$path" ]; then
-    echo "e2e: $path is missing (is its branch merged and built?)" >&2
+# The distribution's zip in the Windows build (its target "distribution").
+distribution_zip() {
+  local zips=(build/windows/dist/*.zip)
+  if [ ${#zips[@]} -ne 1 ] || [ ! -f "${zips[0]}" ]; then
+    echo "e2e: no distribution in build/windows/dist (build its target first)" >&2
     return 1
   fi
-  printf '%s\n' "$path"
+  realpath "${zips[0]}"
 }
 
-# Makes WORK with the program folder (the three programs side by side, as they must be: each
-# finds namazu.ini and verdictor in its own folder) and the stand-ins on Wine's search path;
-# selects the Wine prefix PREFIX and a virtual display for the windowed programs.
+# Starts a run in WORK with the programs of the folder PROGRAMS (the distribution: side by
+# side, as they must be, since each finds namazu.ini and verdictor beside itself): puts the
+# stand-ins of the Windows build on Wine's search path, selects the Wine prefix and a virtual
+# display for the windowed programs.
 e2e_start() {
   E2E_WORK=$(realpath -m "$1")
-  E2E_BUILD=${E2E_BUILD:-build/windows}
-  rm -rf "$E2E_WORK"
-  mkdir -p "$E2E_WORK/programs" "$E2E_WORK/tools"
+  E2E_PROGRAMS=$(realpath -m "$2")
   local program
-  for program in planner/Parcelor.exe checker/verdictor.exe merger/Fuselor.exe; do
-    cp "$(e2e_program "$program")" "$E2E_WORK/programs/" || return 1
+  for program in Parcelor.exe Fuselor.exe verdictor.exe; do
+    if [ ! -f "$E2E_PROGRAMS/$program" ]; then
+      echo "e2e: $E2E_PROGRAMS/$program is missing" >&2
+      return 1
+    fi
   done
-  for program in tests/e2e/mknmz.exe tests/e2e/nmzmerge.exe; do
-    cp "$(e2e_program "$program")" "$E2E_WORK/tools/" || return 1
+  rm -rf "$E2E_WORK/tools"
+  mkdir -p "$E2E_WORK/tools"
+  for program in mknmz nmzmerge; do
+    cp "build/windows/tests/e2e/$program.exe" "$E2E_WORK/tools/" || return 1
   done
-  wine_prefix "$2"
+  wine_prefix
   export WINEPATH
   WINEPATH=$(windows_path "$E2E_WORK/tools")
   xvfb_start
@@ -71,12 +75,13 @@ e2e_wine() {
   return "$status"
 }
 
-# Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and programs/namazu.ini.
+# Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and namazu.ini beside
+# the programs.
 e2e_plan() {
   local source index
   source=$(windows_path "$1")
   index=$(windows_path "$2")
-  e2e_wine 120 "$E2E_WORK/programs/Parcelor.exe" "$source" "$index" "$3" "$4"
+  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4"
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
@@ -89,7 +94,7 @@ e2e_index() {
 e2e_fuse() {
   local index
   index=$(windows_path "$1")
-  e2e_wine 120 "$E2E_WORK/programs/Fuselor.exe" "$index"
+  e2e_wine 120 "$E2E_PROGRAMS/Fuselor.exe" "$index"
 }
 
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.

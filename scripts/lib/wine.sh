@@ -1,6 +1,9 @@
 # Shared by the scripts that run the Windows programs under Wine. Source it, then call
-# wine_prefix DIR to get a ready prefix in WINEPREFIX, and xvfb_start to get a display.
+# wine_prefix to get the ready prefix in WINEPREFIX, and xvfb_start to get a display.
 # wine_prefix_at_dpi DIR DPI gives a prefix whose screen has another DPI than 96.
+
+# The one prefix of the demo and the test stages at 96 DPI (about 700 MB), made at its first use.
+NC_WINE_PREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wineprefix
 
 # Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932.
 wine_env() {
@@ -10,10 +13,10 @@ wine_env() {
   export WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# Creates (once) and selects the prefix DIR.
+# Creates (once) and selects the prefix DIR, by default the project's one prefix.
 wine_prefix() {
   wine_env
-  export WINEPREFIX="$1"
+  export WINEPREFIX="${1:-$NC_WINE_PREFIX}"
   if [ ! -f "$WINEPREFIX/.ready" ]; then
     mkdir -p "$WINEPREFIX"
     wineboot --init >/dev/null 2>&1 || true
@@ -52,8 +55,12 @@ wine_prefix_at_dpi() {
   fi
 }
 
+# Ends the prefix's server and waits until it is gone, so that the next stage's programs do not
+# meet a server on its way out.
 wine_prefix_end() {
-  [ -n "${WINEPREFIX:-}" ] && wineserver -k >/dev/null 2>&1 || true
+  [ -n "${WINEPREFIX:-}" ] || return 0
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
 }
 
 # Starts a virtual display on a free number and exports DISPLAY; xvfb_stop ends it. Its screen

@@ -9,7 +9,7 @@ bash scripts/build-windows.sh
 source scripts/lib/wine.sh
 # This prefix's server and this display only, also when a step fails.
 trap 'wine_prefix_end; xvfb_stop' EXIT
-wine_prefix "$PWD/build/wineprefix"
+wine_prefix
 xvfb_start
 ctest --test-dir build/windows --output-on-failure
 

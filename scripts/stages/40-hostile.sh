@@ -17,7 +17,8 @@ else
 fi
 # This prefix's server, this display and this mount only, also when a step fails.
 trap 'wine_prefix_end; xvfb_stop; if [ -n "${NC_FULL_DISK:-}" ]; then umount "$full" || true; fi' EXIT
-wine_prefix "$PWD/build/wineprefix"
+wine_prefix
 xvfb_start
 wine build/windows/tests/hostile/hostile_tests.exe --gtest_output=xml:build/windows/hostile.xml
-grep -o 'hostile_names" value="[0-9]*"' build/windows/hostile.xml | sed 's/.*value=/hostile names tried: /'
+grep -o 'hostile_names" value="[0-9]*"' build/windows/hostile.xml |
+  sed 's/.*value="\([0-9]*\)"/hostile names tried: \1/'

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# End to end under Wine with Debian's Namazu: the three programs, ci.bat and cm.bat on the
-# sample tree, the final index searched. Then the same on a copy of the tree in which one
-# group's folder is emptied after planning and one group's indexer run writes errors.
+# End to end under Wine with Debian's Namazu, with the programs as the distribution's zip holds
+# them: ci.bat and cm.bat on the sample tree, the final index searched. Then the same on a copy
+# of the tree in which one group's folder is emptied after planning and one group's indexer
+# run writes errors.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -18,15 +19,34 @@ e2e_lap
 
 work=build/e2e
 mkdir -p build
-if ! bash scripts/build-windows.sh >build/e2e-windows-build.log 2>&1; then
+if ! bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin \
+  >build/e2e-windows-build.log 2>&1; then
   tail -n 40 build/e2e-windows-build.log
   exit 1
 fi
 lap "Windows build ready"
 
-e2e_start "$work" "$top/build/wine-e2e"
+status=0
+
+# The zip holds one folder with the programs and the guides, and nothing of the test equipment.
+zip=$(distribution_zip)
+name=$(basename "$zip" .zip)
+expected=$(for file in Parcelor.exe Fuselor.exe verdictor.exe README-ja.txt README-en.txt; do
+  echo "$name/$file"
+done | LC_ALL=C sort)
+listed=$(cmake -E tar tf "$zip" | LC_ALL=C sort)
+if [ "$listed" != "$expected" ]; then
+  printf 'FAIL: the distribution holds\n%s\ninstead of\n%s\n' "$listed" "$expected"
+  status=1
+fi
+# The programs run as a user unpacks them, apart from the build's own copy.
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && cmake -E tar xf "$zip")
+
 trap e2e_stop EXIT
-lap "Wine prefix build/wine-e2e ready"
+e2e_start "$work" "$work/$name"
+lap "distribution $name unpacked, Wine prefix ready"
 
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
 # The scripts' exit codes are only shown: the check afterwards tells what went wrong.
@@ -44,8 +64,6 @@ chain() {
   e2e_merge "$index" || code=$?
   lap "cm.bat ran, exit code $code"
 }
-
-status=0
 
 # The stand-ins alone, from hand-written batch lines: a folder name that a shell would run, an
 # index folder with a blank, a Japanese file name in the log, an empty error file, the tool's

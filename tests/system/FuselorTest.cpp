@@ -82,20 +82,23 @@ TEST(FuselorProgram, ASecondPlannerRunReplacesTheValuesAndKeepsOtherContent) {
   EXPECT_NE(ini.find("[mine]\r\nkept=yes\r\n"), std::string::npos) << ini;
 }
 
-TEST(FuselorProgram, WithoutARecordTheScriptHoldsOnlyTheClosingLines) {
+TEST(FuselorProgram, WithoutARecordItRefusesAndWritesNothing) {
   ProgramFolder p;
   const fs::path idx = p.temp.path() / "idx";
   fs::create_directories(idx / "1_0001");
-  ASSERT_EQ(p.Fuselor(Quoted(idx)), 0);
-  const std::string D = ProgramPath(idx) + "\\";
-  EXPECT_EQ(Read(idx / "cm.bat"), "rem\r\nrem 0\r\nrem 0\r\ncd /d " + D +
-                                      "\r\ncmd /c mknmz -U -s -O " + D +
-                                      "  1>99mknmz.log 2>99mknmz.err\r\n");
+  std::ofstream(idx / "1_0001" / "NMZ.r") << "r";
+  const fs::path err = p.temp.path() / "err.txt";
+  EXPECT_EQ(RunCommand((p.bin / "Fuselor").string() + " " + Quoted(idx) + " 2>" + Quoted(err)), 1);
+  EXPECT_FALSE(fs::exists(idx / "cm.bat"));
   EXPECT_FALSE(fs::exists(p.bin / "namazu.ini"));
+  EXPECT_NE(Read(err).find(S(t::kNoRunRecord)), std::string::npos) << Read(err);
 }
 
 TEST(FuselorProgram, FailsWithExitCodeOneWhenTheScriptCannotBeWritten) {
   ProgramFolder p;
+  const fs::path src = p.temp.path() / "src";
+  MakeFiles(src / "A", 1);
+  ASSERT_EQ(p.Parcelor(Quoted(src) + " " + Quoted(p.temp.path() / "idx") + " 2 100000000"), 0);
   EXPECT_EQ(p.Fuselor(Quoted(p.temp.path() / "missing")), 1);
   EXPECT_FALSE(fs::exists(p.temp.path() / "missing"));
 }

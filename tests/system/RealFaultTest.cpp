@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/Texts.h"
 #include "tests/system/SystemTestSupport.h"
 
 namespace {
@@ -139,6 +140,10 @@ TEST(RealFault, AReadOnlyIndexFolderFailsBothScriptsAndKeepsTheirPredecessors) {
   EXPECT_NE(s.Report().find("Permission denied"), std::string::npos) << s.Report();
   EXPECT_FALSE(fs::exists(s.idx / "ci.bat"));
   EXPECT_EQ(Read(s.bin / "namazu.ini"), kOldIni);
+  // The record of an earlier planning run, so that Fuselor gets as far as its script.
+  Write(s.bin / "namazu.ini", kOldIni + "[" + std::string(common::texts::kSectionResult) + "]\r\n" +
+                                  std::string(common::texts::kTargetSourceFolder) + "=" +
+                                  s.src.string() + "\\\r\n");
   EXPECT_EQ(s.Fuselor(), 1);
   EXPECT_NE(s.Report().find("cm.bat"), std::string::npos) << s.Report();
   EXPECT_FALSE(fs::exists(s.idx / "cm.bat"));

@@ -23,4 +23,14 @@ TEST(CommandLine, BlanksSeparateQuotesGroupAndBackslashesStay) {
     EXPECT_EQ(platform::SplitCommandLine(line), expected) << line;
 }
 
+TEST(CommandLine, TheFirstArgumentAloneAsksForTheUsage) {
+  const std::pair<Args, bool> cases[] = {
+      {{"--help"}, true},  {{"/?"}, true},     {{"/?", "D:\\idx"}, true},
+      {{}, false},         {{"-help"}, false}, {{"/h"}, false},
+      {{"--HELP"}, false}, {{""}, false},      {{"D:\\idx", "--help"}, false},
+  };
+  for (const auto& [args, asks] : cases)
+    EXPECT_EQ(platform::AsksForUsage(args), asks) << (args.empty() ? "" : args[0]);
+}
+
 }  // namespace

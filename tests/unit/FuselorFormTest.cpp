@@ -87,8 +87,33 @@ TEST(FuselorWindow, TheButtonWritesIntoTheEditedFolderWithTheRecordedRun) {
             std::string::npos)
       << script;
   EXPECT_NE(script.find("-O E:\\other\\ D:\\docs\\ 1>"), std::string::npos) << script;
-  EXPECT_TRUE(f.app.Boxes().empty());
+  ASSERT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_EQ(f.app.Boxes()[0].text, t::kFinished);
+  EXPECT_FALSE(f.app.Boxes()[0].error);
   EXPECT_FALSE(f.Form().Closed());
+}
+
+TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
+  // No settings file; and one whose record lacks the source folder.
+  for (const bool settings : {false, true}) {
+    for (const bool unattended : {false, true}) {
+      FuselorFixture f;
+      if (settings) f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "", "C:\\idx\\"));
+      AddGroups(f.fs, "C:\\idx", 2);
+      if (unattended) {
+        f.system.arguments = {"C:\\idx"};
+        EXPECT_EQ(f.app.Run(f.Form()), 1);
+      } else {
+        f.Type("indexFolderEdit", "C:\\idx");
+        f.Form().Click("runButton");
+      }
+      ASSERT_EQ(f.app.Boxes().size(), 1u);
+      EXPECT_EQ(f.app.Boxes()[0].text, S(t::kNoRunRecord) + "\r\nC:\\tools\\namazu.ini");
+      EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
+      EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
+      EXPECT_TRUE(f.ListLines("folderList").empty());
+    }
+  }
 }
 
 TEST(FuselorWindow, ActivationWithAnArgumentWritesTheScriptAndCloses) {
@@ -116,6 +141,7 @@ TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
 
 TEST(FuselorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
   FuselorFixture f;
+  f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
   f.system.arguments = {"C:\\missing"};
   EXPECT_EQ(f.app.Run(f.Form()), 1);
   ASSERT_EQ(f.app.Boxes().size(), 1u);

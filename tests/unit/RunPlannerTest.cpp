@@ -12,6 +12,11 @@ using testing_support::PlannerFixture;
 using testing_support::RecordingObserver;
 using Lines = std::vector<std::string>;
 using Kind = planner::PlanEntry::Kind;
+namespace t = common::texts;
+
+std::string S(std::string_view text) {
+  return std::string(text);
+}
 
 std::string Script(const Lines& lines) {
   std::string text;
@@ -161,19 +166,32 @@ TEST(RunPlanner, RelativeFolderTextsBecomeAbsolute) {
       << script;
 }
 
-TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacks) {
-  const std::tuple<const char*, const char*, std::int32_t, std::int32_t> cases[] = {
-      {"abc", "", 3000, 50000000},
-      {"12 ", "9999999999", 3000, 50000000},
-      {"  12", "0x100", 12, 256},
-      {"$100", "1000", 256, 1000},
+TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacksAndTheListSaysSo) {
+  const std::string files = S(t::kLimitFileCount), bytes = S(t::kLimitFolderSize);
+  const std::string using_ = S(t::kNotAnIntegerUsing);
+  const std::tuple<const char*, const char*, std::int32_t, std::int32_t, Lines> cases[] = {
+      {"abc",
+       "",
+       3000,
+       50000000,
+       {files + " \"abc\"" + using_ + "3000", bytes + " \"\"" + using_ + "50000000", "0"}},
+      {"12 ",
+       "9999999999",
+       3000,
+       50000000,
+       {files + " \"12 \"" + using_ + "3000", bytes + " \"9999999999\"" + using_ + "50000000",
+        "0"}},
+      {"2.5", "1000", 3000, 1000, {files + " \"2.5\"" + using_ + "3000", "0"}},
+      {"  12", "0x100", 12, 256, {"0"}},
+      {"$100", "1000", 256, 1000, {"0"}},
   };
-  for (const auto& [num, siz, expectedNum, expectedSiz] : cases) {
+  for (const auto& [num, siz, expectedNum, expectedSiz, lines] : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", num, siz);
     EXPECT_EQ(plan.fileLimit, expectedNum) << num;
     EXPECT_EQ(plan.sizeLimit, expectedSiz) << siz;
+    EXPECT_EQ(f.ListLines(), lines) << num << "|" << siz;
   }
 }
 

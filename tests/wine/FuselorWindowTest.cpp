@@ -89,16 +89,48 @@ TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
   for (std::size_t run = 1; run <= 2; ++run) {
     DeleteFileW(Wide(idx + "cm.bat").c_str());
     w.Click(kRunButton);
-    ASSERT_TRUE(WaitFor([&] { return ListLines(w[kFolderList]).size() == 4 * run; }, 20s)) << run;
-    ASSERT_TRUE(WaitFor([&] { return ReadFile(idx + "cm.bat") == expected; }, 10s))
-        << ReadFile(idx + "cm.bat");
+    // The box comes once the script is written.
+    HWND box = w.WaitBox(20s);
+    ASSERT_NE(box, nullptr) << run;
+    const Box finished = ReadBox(box);
+    EXPECT_EQ(finished.title, texts::kFuselorTitle);
+    EXPECT_EQ(finished.text, texts::kFinished);
+    EXPECT_EQ(ReadFile(idx + "cm.bat"), expected);
     Lines lines = ListLines(w[kFolderList]);
+    ASSERT_EQ(lines.size(), 4 * run);
     EXPECT_EQ(Lines(lines.end() - 4, lines.end()), listing) << run;
+    if (run == 1) Screenshot(ShotPath("fuselor-window"));
+    CloseBox(box);
   }
-  Sleep(300);
-  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "success is quiet";
-  Screenshot(ShotPath("fuselor-window"));
   EXPECT_EQ(w.CloseAndWait(), 0);
+}
+
+TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
+  ProgramFolder s = FuselorFolder();
+  const std::string idx = s.temp.path() + "idx\\";
+  Groups(idx, 2);
+  const std::string said = std::string(texts::kNoRunRecord) + "\r\n" + s.prog + "namazu.ini";
+  {
+    // From the window: the box, and the window stays for the user.
+    ProgramWindow w(s.exe, "");
+    ASSERT_NE(w.form, nullptr);
+    SetText(w[kIndexFolderEdit], idx);
+    w.Click(kRunButton);
+    HWND box = w.WaitBox(20s);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(ReadBox(box).text, said);
+    CloseBox(box);
+    EXPECT_TRUE(IsWindowVisible(w.form));
+    EXPECT_EQ(w.CloseAndWait(), 0);
+  }
+  // Unattended: the box, then the end with exit code 1.
+  Process run(s.exe, idx);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(run.id())) != nullptr; }, 30s));
+  EXPECT_EQ(ReadBox(box).text, said);
+  CloseBox(box);
+  EXPECT_EQ(run.Wait(20s), 1);
+  EXPECT_FALSE(Exists(idx + "cm.bat"));
 }
 
 TEST(FuselorWindow, AMissingIndexFolderShowsTheErrorAndTheWindowStays) {

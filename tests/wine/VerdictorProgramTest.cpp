@@ -33,10 +33,16 @@ Outcome Verdictor(const TempFolder& temp, const std::string& arguments) {
 TEST(VerdictorProgram, PrintsTheUsageAsCodePage932Bytes) {
   TempFolder temp;
   MakeFolder(temp.path() + "work");
-  const Outcome run = Verdictor(temp, "");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out,
-            std::string(texts::kUsageLine1) + "\r\n" + std::string(texts::kUsageLine2) + "\r\n");
+  const std::pair<const char*, std::string> cases[] = {
+      {"", std::string(texts::kUsageLine1) + "\r\n" + std::string(texts::kUsageLine2) + "\r\n"},
+      {"/?", std::string(texts::kVerdictorUsage) + "\r\n"},
+      {"--help", std::string(texts::kVerdictorUsage) + "\r\n"},
+  };
+  for (const auto& [arguments, usage] : cases) {
+    const Outcome run = Verdictor(temp, arguments);
+    EXPECT_EQ(run.exitCode, 0) << arguments;
+    EXPECT_EQ(run.out, usage) << arguments;
+  }
 }
 
 TEST(VerdictorProgram, JudgesARunUnderAJapaneseFolderAndAppendsItsLine) {

@@ -1,16 +1,10 @@
-#include <iostream>
-
 #include "platform/System.h"
 #include "ui/headless/Headless.h"
 
 namespace ui {
 
 std::unique_ptr<Application> CreateApplication() {
-  return std::make_unique<headless::HeadlessApplication>(
-      [](const std::string& title, const std::string& text) {
-        if (!title.empty()) std::cerr << platform::DisplayText(title) << ": ";
-        std::cerr << platform::DisplayText(text) << '\n';
-      });
+  return std::make_unique<headless::HeadlessApplication>(&platform::RealSystem());
 }
 
 }  // namespace ui

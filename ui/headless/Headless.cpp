@@ -11,7 +11,25 @@ std::unique_ptr<Form> HeadlessApplication::CreateForm(const FormDesc& desc) {
 
 void HeadlessApplication::ShowMessage(const std::string& text) {
   boxes_.push_back({title_, text, false});
-  if (sink_) sink_(title_, text);
+  ToConsole(true, title_ + ": " + text);
+}
+
+void HeadlessApplication::ShowUsage() {
+  ToConsole(false, usage_);
+}
+
+void HeadlessApplication::ToConsole(bool error, const std::string& text) {
+  if (console_ == nullptr) return;
+  if (!error) {
+    console_->WriteOut(text + "\n");
+    return;
+  }
+  try {
+    console_->WriteErr(text + "\n");
+  } catch (const std::exception&) {
+    // A report that standard error cannot take has nowhere else to go; the exit code still
+    // tells a failed unattended run.
+  }
 }
 
 void HeadlessApplication::Dispatch(const std::function<void()>& handler) {
@@ -21,7 +39,7 @@ void HeadlessApplication::Dispatch(const std::function<void()>& handler) {
   } catch (const std::exception& e) {
     // The default error report: the window stays, the handler is over.
     boxes_.push_back({title_, e.what(), true});
-    if (sink_) sink_(title_, e.what());
+    ToConsole(true, title_ + ": " + e.what());
   }
 }
 
@@ -33,10 +51,9 @@ int HeadlessApplication::Run(Form& mainForm) {
     return halt.exitCode;
   }
   if (usage_.empty() || form.Closed() || !boxes_.empty()) return exitCode_;
-  if (sink_)
-    sink_("", "usage: " + usage_ +
-                  "\nThe window comes with the Windows build; here the program runs "
-                  "unattended only.");
+  ToConsole(
+      true,
+      "The window comes with the Windows build; here the program runs unattended only.\n" + usage_);
   return 2;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/System.h"
 #include "ui/Ui.h"
 
 // Forms kept in memory: no window, the handlers run as the backend is told. The Linux programs
@@ -15,21 +16,21 @@ class HeadlessForm;
 
 class HeadlessApplication : public Application {
  public:
-  // Where message boxes and error reports go besides the record (Linux: the terminal); the
-  // usage goes there with an empty title.
-  using Sink = std::function<void(const std::string& title, const std::string& text)>;
-  explicit HeadlessApplication(Sink sink = nullptr) : sink_(std::move(sink)) {}
+  // `console` (the Linux programs' standard output and error) gets the usage, and the message
+  // boxes and error reports besides the record; tests may leave it out.
+  explicit HeadlessApplication(platform::System* console = nullptr) : console_(console) {}
 
   void SetTitle(const std::string& title) override { title_ = title; }
   const std::string& Title() const override { return title_; }
   void SetUsage(const std::string& usage) override { usage_ = usage; }
+  void ShowUsage() override;
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override { ++pumped_; }
   void ShowMessage(const std::string& text) override;
   void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
   // Activates the form once (the unattended start) and returns the exit code. With a usage set
   // (the programs on Linux, which have no window to wait in), a start that leaves the window
-  // waiting for a user gives the usage to the sink and exit code 2 instead.
+  // waiting for a user gives the usage to standard error and exit code 2 instead.
   int Run(Form& mainForm) override;
 
   // Runs a handler as the message loop would: an escaping error becomes the error report.
@@ -44,7 +45,9 @@ class HeadlessApplication : public Application {
   int Pumped() const { return pumped_; }
 
  private:
-  Sink sink_;
+  void ToConsole(bool error, const std::string& text);
+
+  platform::System* console_;
   std::string title_;
   std::string usage_;
   std::vector<Box> boxes_;

@@ -155,6 +155,10 @@ void Win32Application::ShowMessage(const std::string& text) {
   MessageBoxW(owner, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK);
 }
 
+void Win32Application::ShowUsage() {
+  MessageBoxW(nullptr, ToWide(usage_).c_str(), ToWide(title_).c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
 void Win32Application::ReportError(const std::string& text) {
   HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
   MessageBoxW(owner, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK | MB_ICONERROR);

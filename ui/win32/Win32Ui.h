@@ -26,6 +26,7 @@ class Win32Application : public Application {
   void SetTitle(const std::string& title) override;
   const std::string& Title() const override { return title_; }
   void SetUsage(const std::string& usage) override { usage_ = usage; }
+  void ShowUsage() override;
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override;
   void ShowMessage(const std::string& text) override;
