@@ -6,6 +6,7 @@
 #include <clocale>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/Error.h"
 #include "platform/System.h"
@@ -88,6 +89,7 @@ class PosixSystem : public System {
 
   void WriteOut(std::string_view bytes) override { WriteText(1, bytes, "standard output"); }
   void WriteErr(std::string_view bytes) override { WriteText(2, bytes, "standard error"); }
+  void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
 
  private:
   std::vector<std::string> arguments_;
