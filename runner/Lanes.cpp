@@ -38,10 +38,11 @@ void StopAll(platform::Processes& processes, std::map<Id, std::size_t>& running,
 
 }  // namespace
 
-LanesEnd RunLanes(platform::Processes& processes,
-                  const std::vector<std::vector<std::size_t>>& stages, unsigned width,
-                  LaneEvents& events) {
-  std::map<Id, std::size_t> running;
+namespace {
+
+LanesEnd RunStages(platform::Processes& processes,
+                   const std::vector<std::vector<std::size_t>>& stages, unsigned width,
+                   LaneEvents& events, std::map<Id, std::size_t>& running) {
   for (std::size_t stage = 0; stage < stages.size(); ++stage) {
     if (stage > 0 && !events.MayGoOn()) return LanesEnd::kHalted;
     const std::vector<std::size_t>& jobs = stages[stage];
@@ -70,6 +71,21 @@ LanesEnd RunLanes(platform::Processes& processes,
     }
   }
   return LanesEnd::kAll;
+}
+
+}  // namespace
+
+LanesEnd RunLanes(platform::Processes& processes,
+                  const std::vector<std::vector<std::size_t>>& stages, unsigned width,
+                  LaneEvents& events) {
+  std::map<Id, std::size_t> running;
+  try {
+    return RunStages(processes, stages, width, events, running);
+  } catch (...) {
+    // A failure that ends the run (standard output gone, say) leaves no job running behind it.
+    for (const auto& [id, job] : running) processes.Stop(id);
+    throw;
+  }
 }
 
 }  // namespace runner

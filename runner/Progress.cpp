@@ -36,9 +36,11 @@ void Progress::Ended(std::size_t job, std::string_view what, std::string_view ve
   const std::chrono::milliseconds took = it == started_.end() ? now - now : now - it->second;
   if (it != started_.end()) started_.erase(it);
   const std::chrono::milliseconds elapsed = now - begun_;
-  std::string line = "[" + std::to_string(finished_) + "/" + std::to_string(total_) + "] " +
-                     std::string(what) + " " + std::string(verdict) + " in " + Duration(took) +
-                     ", " + Duration(elapsed) + " so far";
+  // Appended piece by piece: GCC 12 at -O3 takes "[" + a moved string for an overlapping copy.
+  std::string line = "[";
+  line += std::to_string(finished_) + "/" + std::to_string(total_) + "] ";
+  line.append(what).append(" ").append(verdict);
+  line += " in " + Duration(took) + ", " + Duration(elapsed) + " so far";
   // Jobs end at the pace of all lanes together, so the time so far per finished job gives
   // the pace for the rest.
   if (finished_ < total_) {

@@ -231,6 +231,16 @@ TEST(Runplan, AJobThatCannotStartFailsAloneAndLeavesNoFiles) {
   EXPECT_EQ(Leftovers(f), Lines{});
 }
 
+TEST(Runplan, AFailureThatEndsTheRunStopsTheJobsItStarted) {
+  IndexRun f(IndexScript({1, 2, 3}));
+  f.durationOf["1_0002"] = 5s;
+  f.system.failOutAfter = 1;  // the first progress line
+  EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
+  EXPECT_EQ(f.system.err, "runplan: The pipe has been ended: standard output\r\n");
+  EXPECT_EQ(f.Started(), Names({1, 2}));
+  EXPECT_EQ(f.processes.stops, std::vector<std::size_t>{1});
+}
+
 TEST(Runplan, ProgressLinesAndTitle) {
   IndexRun f(IndexScript({1, 2}));
   f.durationOf = {{"1_0001", 5s}, {"1_0002", 67s}};
