@@ -119,11 +119,7 @@ class IndexRun : public LaneEvents {
   }
 
   void Ended(std::size_t job, std::uint32_t code, bool stopped) override {
-    try {
-      run_.ShowOutput(files_.Finish(job + 1));
-    } catch (const platform::Error& error) {
-      run_.Say("runplan: " + std::string(error.what()));
-    }
+    run_.ShowOutput(files_, job + 1);
     Outcome& outcome = outcomes_[job];
     if (stopped) {
       outcome = {Outcome::Is::kStopped, -1, "stopped", ""};

@@ -80,11 +80,7 @@ class MergeRun : public LaneEvents {
   }
 
   void Ended(std::size_t job, std::uint32_t code, bool stopped) override {
-    try {
-      run_.ShowOutput(files_.Finish(job + 1));
-    } catch (const platform::Error& error) {
-      run_.Say("runplan: " + std::string(error.what()));
-    }
+    run_.ShowOutput(files_, job + 1);
     if (stopped) {
       outcomes_[job] = Is::kStopped;
       progress_.Ended(job, Name(job), "stopped");

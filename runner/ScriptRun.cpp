@@ -1,5 +1,6 @@
 #include "runner/ScriptRun.h"
 
+#include "platform/Error.h"
 #include "runner/PathText.h"
 
 namespace runner {
@@ -16,11 +17,16 @@ void ScriptRun::Say(std::string_view line) const {
   system.WriteOut(std::string(line) + "\r\n");
 }
 
-void ScriptRun::ShowOutput(std::string_view output) const {
+void ScriptRun::ShowOutput(JobFiles& files, std::size_t number) const {
+  std::string output;
+  try {
+    output = files.Finish(number);
+  } catch (const platform::Error& error) {
+    Say("runplan: " + std::string(error.what()));
+  }
   if (output.empty()) return;
-  std::string block(output);
-  if (block.back() != '\n') block += "\r\n";
-  system.WriteOut(block);
+  if (output.back() != '\n') output += "\r\n";
+  system.WriteOut(output);
 }
 
 }  // namespace runner

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "platform/System.h"
+#include "runner/JobFiles.h"
 #include "runner/Script.h"
 
 namespace runner {
@@ -24,8 +25,9 @@ struct ScriptRun {
   std::string Folder() const;                         // where the script's jobs run
   std::string Path(std::string_view pathText) const;  // a path of the script, from that folder
   void Say(std::string_view line) const;              // a line of our own on standard output
-  // What a job wrote on its console, as one block.
-  void ShowOutput(std::string_view output) const;
+  // What job `number` wrote on its console, as one block; its files go. A failure to read or
+  // remove them is said and ends nothing.
+  void ShowOutput(JobFiles& files, std::size_t number) const;
 };
 
 // Runs a ci.bat (`script.kind` kIndex) or a cm.bat; returns runplan's exit code.

@@ -6,12 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/FullPath.h"
 #include "platform/posix/Encoding.h"
+#include "platform/posix/LocalClock.h"
 
 namespace platform {
 
@@ -221,15 +221,7 @@ class PosixFileSystem : public FileSystem {
   LocalTime LastWriteTime(const std::string& path) override {
     struct stat st {};
     if (::stat(ToNativePath(path).c_str(), &st) != 0) Fail(path);
-    std::tm tm{};
-    localtime_r(&st.st_mtim.tv_sec, &tm);
-    return LocalTime{tm.tm_year + 1900,
-                     tm.tm_mon + 1,
-                     tm.tm_mday,
-                     tm.tm_hour,
-                     tm.tm_min,
-                     tm.tm_sec,
-                     static_cast<int>(st.st_mtim.tv_nsec / 1000000)};
+    return posix::LocalTimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
   }
 
   void Remove(const std::string& path) override {

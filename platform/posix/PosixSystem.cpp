@@ -11,6 +11,7 @@
 #include "platform/Error.h"
 #include "platform/System.h"
 #include "platform/posix/Encoding.h"
+#include "platform/posix/LocalClock.h"
 
 namespace platform {
 
@@ -68,15 +69,7 @@ class PosixSystem : public System {
   LocalTime Now() override {
     timeval tv{};
     gettimeofday(&tv, nullptr);
-    std::tm tm{};
-    localtime_r(&tv.tv_sec, &tm);
-    return LocalTime{tm.tm_year + 1900,
-                     tm.tm_mon + 1,
-                     tm.tm_mday,
-                     tm.tm_hour,
-                     tm.tm_min,
-                     tm.tm_sec,
-                     static_cast<int>(tv.tv_usec / 1000)};
+    return posix::LocalTimeOf(tv.tv_sec, tv.tv_usec * 1000L);
   }
 
   char DecimalSeparator() override {
