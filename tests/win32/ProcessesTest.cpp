@@ -1,7 +1,5 @@
-// The Windows backend of the process service and of the new file services, on real processes
-// of Wine's (or Windows') command interpreter.
-#ifdef _WIN32
-
+// The Windows backend of the process service and of the file services runplan uses, on real
+// processes of Wine's (or Windows') command interpreter.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -137,5 +135,3 @@ TEST(Win32FileSystem, LastWriteTimeFolderTestAndMovesThatReplaceNothing) {
 }
 
 }  // namespace
-
-#endif
