@@ -6,11 +6,12 @@ namespace runner {
 
 namespace {
 
-// Position of the last whole backslash; npos when there is none.
+// Position of the last separator: a whole backslash, or a slash, which Windows takes too (and
+// which is the second byte of no character). npos when there is none.
 std::size_t LastSeparator(std::string_view path) {
   std::size_t last = std::string_view::npos;
   for (std::size_t i = 0; i < path.size(); i += common::cp932::CharLength(path, i))
-    if (path[i] == '\\') last = i;
+    if (path[i] == '\\' || path[i] == '/') last = i;
   return last;
 }
 

@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Path texts of a script (code page 932, backslash separators) as runplan compares and joins
-// them. A backslash counts only as a whole character: the second byte of 表 is none.
+// them. A backslash counts only as a whole character: the second byte of 表 is none. A slash
+// separates too in FolderOf and NameOf, as Windows takes it.
 namespace runner {
 
 // The folder part with its trailing backslash; empty when the path names no folder.
