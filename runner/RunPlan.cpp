@@ -2,6 +2,7 @@
 
 #include "common/DayCount.h"
 #include "platform/Error.h"
+#include "platform/System.h"
 #include "runner/Options.h"
 #include "runner/ScriptRun.h"
 
@@ -19,6 +20,10 @@ int Refuse(platform::System& system, const std::string& message) {
 }  // namespace
 
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes) {
+  if (platform::AsksForUsage(system.Arguments())) {
+    system.WriteOut(kUsage);
+    return 0;
+  }
   Options options;
   try {
     options = ReadOptions(system.Arguments());
