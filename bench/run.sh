@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Speed and memory of the three programs beside the tools a user would compare them with, on
-# the same data in the same run. Prints figures; asserts nothing (this is no test).
+# Speed and memory of the programs beside the tools a user would compare them with, on the
+# same data in the same run. Prints figures; asserts nothing (this is no test).
 #
-#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger]     (default: all five)
+#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan]   (default: all six)
 #
-# Environment: BENCH_RUNS (timed runs per command, default 5), BENCH_DATA (where the generated
-# data lives, default build/bench-data; reused while its parameters stay the same),
-# BENCH_BUILD (Release build folder, default build/bench).
+# Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
+# minutes, BENCH_RUNPLAN_RUNS, default 3), BENCH_DATA (where the generated data lives, default
+# build/bench-data; reused while its parameters stay the same), BENCH_BUILD (Release build
+# folder, default build/bench).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -14,7 +15,7 @@ BUILD=${BENCH_BUILD:-$ROOT/build/bench}
 DATA=${BENCH_DATA:-$ROOT/build/bench-data}
 RUNS=${BENCH_RUNS:-5}
 figures=("$@")
-[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger)
+[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan)
 
 for tool in hyperfine /usr/bin/time python3 du wc; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
@@ -63,13 +64,16 @@ tree() {
 # Timed runs after one warm-up run of each command: timed NAME COMMAND... (each command one
 # string, run without a shell). The commands take turns, one round after another, so that load
 # from elsewhere on the machine falls on all of them alike. Prints the name for `report`.
+# TIMED_PREPARE, when set, is run before every run of every command; TIMED_WARMUP=0 skips the
+# warm-up round.
 timed() {
-  local name=$1 round
+  local name=$1 round prepare=()
   shift
+  [ -z "${TIMED_PREPARE:-}" ] || prepare=(--prepare "$TIMED_PREPARE")
   rm -f "$DATA/$name".r*.json
-  hyperfine -N --warmup 1 --runs 1 "$@" >/dev/null
-  for round in $(seq "$RUNS"); do
-    hyperfine -N --runs 1 --export-json "$DATA/$name.r$round.json" "$@" >/dev/null
+  [ "${TIMED_WARMUP:-1}" = 0 ] || hyperfine -N "${prepare[@]}" --warmup 1 --runs 1 "$@" >/dev/null
+  for round in $(seq "${TIMED_RUNS:-$RUNS}"); do
+    hyperfine -N "${prepare[@]}" --runs 1 --export-json "$DATA/$name.r$round.json" "$@" >/dev/null
   done
   echo "$name"
 }
@@ -108,7 +112,72 @@ peak() {
   printf '%s\n' "${kib[@]}" | sort -n | sed -n 2p | awk '{printf "%.1f", $1 / 1024}'
 }
 
-plain=$(tree plain-12-10-25-24 plain 12 10 25 24)
+# ci.bat and cm.bat of a generated corpus under Wine, with Debian's Namazu behind the stand-ins
+# of tests/e2e: the command interpreter, runplan.exe -j 1, -j 2 and -j as many as there are
+# processors (when that is more). Every run starts from the same state of the same index folder
+# (the scripts name it), in one Wine server that stays up between runs.
+runplan_figure() {
+  local corpus=$DATA/corpus-8x400 work=$DATA/runplan index lanes widths runplan run
+  bash scripts/build-windows.sh >/dev/null
+  if [ ! -f "$corpus.done" ]; then
+    rm -rf "$corpus"
+    python3 bench/generate_corpus.py "$corpus" 8 400
+    touch "$corpus.done"
+  fi
+  # shellcheck source=../scripts/lib/wine.sh
+  source scripts/lib/wine.sh
+  # shellcheck source=../scripts/lib/e2e.sh
+  source scripts/lib/e2e.sh
+  E2E_BUILD=$ROOT/build/windows
+  e2e_start "$work" "$ROOT/build/wine-bench" >/dev/null
+  trap e2e_stop EXIT
+  wineserver -p
+  index=$work/index
+  e2e_plan "$corpus" "$index" 300 2000000000
+  cp -p "$index/ci.bat" "$work/ci.bat"
+  (cd "$index" && wine cmd /c ci.bat >/dev/null 2>&1)
+  e2e_fuse "$index"
+  cp -a "$index" "$work/indexed"
+  runplan=$E2E_WORK/programs/runplan.exe
+  widths=(1 2)
+  [ "$(nproc)" -le 2 ] || widths+=("$(nproc)")
+  local ci=("bash -c 'cd $index && wine cmd /c ci.bat >/dev/null 2>&1'")
+  local cm=("bash -c 'cd $index && wine cmd /c cm.bat >/dev/null 2>&1'")
+  local labels=("cmd /c")
+  for lanes in "${widths[@]}"; do
+    ci+=("bash -c 'cd $index && wine $runplan ci.bat -j $lanes >/dev/null 2>&1'")
+    cm+=("bash -c 'cd $index && wine $runplan cm.bat -j $lanes >/dev/null 2>&1'")
+    labels+=("runplan -j $lanes")
+  done
+  echo "   $(grep -c '^cmd /c mknmz' "$work/ci.bat") groups of 400 files" \
+    "($(du -sm "$corpus" | cut -f1) MiB), cm.bat with $(grep -c nmzmerge "$index/cm.bat") merges"
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=${BENCH_RUNPLAN_RUNS:-3} \
+    TIMED_PREPARE="bash -c 'find $index -mindepth 1 -delete && cp -p $work/ci.bat $index/'" \
+    timed runplan-ci "${ci[@]}")
+  report "$run" "${labels[@]/%/ ci.bat}"
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=${BENCH_RUNPLAN_RUNS:-3} \
+    TIMED_PREPARE="bash -c 'find $index -mindepth 1 -delete && cp -a $work/indexed/. $index/'" \
+    timed runplan-cm "${cm[@]}")
+  report "$run" "${labels[@]/%/ cm.bat}"
+  # A lane holds one mknmz (or nmzmerge) at a time; the interpreter, the checker and runplan
+  # itself take a few MiB under Wine.
+  printf '   %-58s %6s MiB\n' \
+    "peak per lane: mknmz on one group of 400 files" \
+    "$(peak bash -c "rm -rf $work/peak && mkdir $work/peak && exec mknmz -U -O $work/peak $corpus/part000")" \
+    "peak per lane: nmzmerge of the last round (all files)" \
+    "$(peak bash -c "rm -rf $work/peak && mkdir $work/peak && exec nmzmerge $work/peak $index/3_0001 $index/3_0002")"
+  rm -rf "$work/peak"
+  e2e_stop
+  trap - EXIT
+  echo "   goal: -j 2 at least 1.7 x as fast as cmd /c for ci.bat (ratio at most 0.59);" \
+    "-j 1 within 5 % of cmd /c"
+}
+
+# The plain tree only for the figures that walk it: it takes 2 GiB and a million inodes.
+plain=
+case " ${figures[*]} " in
+*" walk "* | *" memory "* | *" flush "*) plain=$(tree plain-12-10-25-24 plain 12 10 25 24) ;;
+esac
 walk_out=$DATA/out-walk
 mkdir -p "$walk_out"
 groups() { echo $(($(wc -l <"$1/ci.bat") / 3)); }
@@ -210,6 +279,10 @@ EOF
     printf '   %-58s %6s MiB\n' "peak: Fuselor, 100,000 groups" \
       "$(peak "$DATA/merge-100000/prog/Fuselor" "$DATA/merge-100000/idx")"
     echo "   goal: linear in the groups (ratio near 10)"
+    ;;
+  runplan)
+    echo "== 6. runplan.exe under Wine against the command interpreter (load $(load))"
+    runplan_figure
     ;;
   *)
     echo "bench: unknown figure $figure" >&2

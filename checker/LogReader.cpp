@@ -105,15 +105,21 @@ class BytesInput : public platform::InputFile {
  public:
   explicit BytesInput(std::string_view bytes) : bytes_(bytes) {}
   std::size_t Read(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, bytes_.size());
-    std::memcpy(buffer, bytes_.data(), n);
-    bytes_.remove_prefix(n);
+    const std::size_t n = std::min(size, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, n);
+    position_ += n;
     return n;
+  }
+  bool SeekTo(std::uint64_t offset) override {
+    if (offset > bytes_.size()) return false;
+    position_ = static_cast<std::size_t>(offset);
+    return true;
   }
   void Close() override {}
 
  private:
   std::string_view bytes_;
+  std::size_t position_ = 0;
 };
 
 }  // namespace

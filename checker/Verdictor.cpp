@@ -1,5 +1,6 @@
 #include "checker/Verdictor.h"
 
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <string>
@@ -72,6 +73,24 @@ bool IsFastRun(const std::string& rateLine, char separator, const std::string& l
   return Compare(*rate, kFastRate) > 0;
 }
 
+// runplan's lanes run several checks at once on one summary log. On Windows a check that finds
+// the log held by another gets a sharing violation: it waits its turn, up to 10 seconds.
+constexpr auto kSummaryPause = std::chrono::milliseconds(25);
+constexpr int kSummaryTries = 400;
+
+std::unique_ptr<platform::OutputFile> AppendWhenFree(platform::FileSystem& fs,
+                                                     platform::System& system,
+                                                     const std::string& path) {
+  for (int tries = 1;; ++tries) {
+    try {
+      return fs.Append(path);
+    } catch (const platform::Error& error) {
+      if (error.kind() != platform::Error::Kind::kInUse || tries == kSummaryTries) throw;
+    }
+    system.Pause(kSummaryPause);
+  }
+}
+
 void Judge(platform::FileSystem& fs, platform::System& system,
            const std::vector<std::string>& args) {
   const std::string& logFile = args[0];
@@ -94,7 +113,7 @@ void Judge(platform::FileSystem& fs, platform::System& system,
 
   // Append creates a missing summary log but never empties one it cannot open: earlier
   // lines outlive a locked or read-only file, which fails like any other file operation.
-  auto summary = fs.Append(args[2]);
+  auto summary = AppendWhenFree(fs, system, args[2]);
   summary->Write(logFile + "," + std::to_string(status) + "," + TimeStamp(system.Now()) + "\r\n");
   summary->Close();
 }

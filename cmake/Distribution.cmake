@@ -7,7 +7,7 @@
 # the zip from the install rules of the component "distribution" alone, so nothing else that
 # the build installs (GoogleTest, say) slips in; the folder is unpacked from the zip, so the
 # two never differ.
-set(NC_DISTRIBUTED_PROGRAMS Parcelor Fuselor verdictor)
+set(NC_DISTRIBUTED_PROGRAMS Parcelor Fuselor verdictor runplan)
 
 install(TARGETS ${NC_DISTRIBUTED_PROGRAMS} RUNTIME DESTINATION . COMPONENT distribution)
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/LocalTime.h"
+
 // File services of the programs. Paths are code page 932 texts with backslashes, as the
 // programs write them into scripts; each backend maps them to its own file system.
 namespace platform {
@@ -53,6 +55,9 @@ class InputFile {
  public:
   virtual ~InputFile() = default;
   virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+  // Goes on reading from byte `offset`. False, with the position unchanged, when the file is
+  // shorter than that (it was replaced by a shorter one since the offset was taken).
+  virtual bool SeekTo(std::uint64_t offset) = 0;
   virtual void Close() = 0;
 };
 
@@ -84,6 +89,12 @@ class FileSystem {
   // True when `path` names a file (not a folder).
   virtual bool FileExists(const std::string& path) = 0;
 
+  // True when `path` names a folder.
+  virtual bool FolderExists(const std::string& path) = 0;
+
+  // When the file or folder was last written, on the local clock.
+  virtual LocalTime LastWriteTime(const std::string& path) = 0;
+
   virtual void Remove(const std::string& path) = 0;
 
   // Moves `from` over `to` in one step, replacing `to`.
@@ -93,6 +104,10 @@ class FileSystem {
   // folder when relative, with "." and ".." folded by text, links not resolved. Throws
   // platform::Error when there is none (an empty text) or code page 932 cannot hold it.
   virtual std::string FullPath(const std::string& path) = 0;
+
+  // Gives the file or folder `from` the new name `to`, which must not exist yet: nothing is
+  // ever replaced.
+  virtual void Move(const std::string& from, const std::string& to) = 0;
 
   // Whole content of a small file; throws when it cannot be read.
   std::string ReadAll(const std::string& path);

@@ -1,16 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/LocalTime.h"
+
 // What a program asks of its process and its user's settings, besides files.
 namespace platform {
-
-struct LocalTime {
-  int year = 0, month = 0, day = 0;
-  int hour = 0, minute = 0, second = 0, millisecond = 0;
-};
 
 class System {
  public:
@@ -28,6 +26,8 @@ class System {
   // throws platform::Error on failure.
   virtual void WriteOut(std::string_view bytes) = 0;
   virtual void WriteErr(std::string_view bytes) = 0;
+  // Lets the time pass, for a file that another process holds for a moment.
+  virtual void Pause(std::chrono::milliseconds time) = 0;
 };
 
 System& RealSystem();

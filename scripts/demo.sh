@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The main job on the sample tree, under Wine as a user runs it on Windows, with the programs of
-# the distribution: Parcelor.exe plans the groups and writes ci.bat, ci.bat indexes each group
-# with mknmz and judges the run with verdictor.exe, Fuselor.exe writes cm.bat, cm.bat merges
-# the group indexes and runs the final mknmz. Namazu is Debian's, reached through the
-# stand-ins of tests/e2e, which stay outside the distribution. Ends with a report.
+# the distribution: Parcelor.exe plans the groups and writes ci.bat; runplan.exe runs ci.bat,
+# which indexes each group with mknmz and judges the run with verdictor.exe, one group per
+# processor at a time; Fuselor.exe writes cm.bat; runplan.exe runs cm.bat, which merges the
+# group indexes round by round, checking each merge, and runs the final mknmz. Namazu is
+# Debian's, reached through the stand-ins of tests/e2e, which stay outside the distribution.
+# Ends with a report.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -57,16 +59,18 @@ e2e_plan "$tree" "$index" "$files_limit" "$bytes_limit"
 groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat" || true)
 done_ "ci.bat has $groups groups; run record in ${programs#"$top"/}/namazu.ini"
 
-step "ci.bat: mknmz and verdictor.exe for each of the $groups groups (console output in $index/ci.out)"
-e2e_index "$index"
+step "runplan.exe ci.bat: mknmz and verdictor.exe for each group, in lanes (output in $index/ci.out)"
+e2e_runplan "$index" ci.bat ci.out
+grep -a '^\[' "$index/ci.out" | sed 's/^/   /'
 done_ "$(wc -l <"$index/all.log") lines in all.log"
 
 step "Fuselor.exe: writing cm.bat from the run record"
 e2e_fuse "$index"
 done_ "cm.bat has $(grep -c '^cmd /c nmzmerge' "$index/cm.bat" || true) merges"
 
-step "cm.bat: nmzmerge round by round, then the final mknmz (console output in $index/cm.out)"
-e2e_merge "$index"
+step "runplan.exe cm.bat: nmzmerge round by round, then the final mknmz (output in $index/cm.out)"
+e2e_runplan "$index" cm.bat cm.out
+grep -a '^\[' "$index/cm.out" | sed 's/^/   /'
 done_ "final index in $index"
 
 step "report"

@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/FullPath.h"
 #include "platform/posix/Encoding.h"
+#include "platform/posix/LocalClock.h"
 
 namespace platform {
 
@@ -124,6 +126,14 @@ class PosixInput : public InputFile {
     }
   }
 
+  bool SeekTo(std::uint64_t offset) override {
+    struct stat st {};
+    if (fstat(fd_, &st) != 0) Fail(path_);
+    if (offset > static_cast<std::uint64_t>(st.st_size)) return false;
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) Fail(path_);
+    return true;
+  }
+
   void Close() override {
     int fd = fd_;
     fd_ = -1;
@@ -203,6 +213,17 @@ class PosixFileSystem : public FileSystem {
     return FoldFullPath(folder.text, path, false);
   }
 
+  bool FolderExists(const std::string& path) override {
+    struct stat st {};
+    return ::stat(ToNativePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+
+  LocalTime LastWriteTime(const std::string& path) override {
+    struct stat st {};
+    if (::stat(ToNativePath(path).c_str(), &st) != 0) Fail(path);
+    return posix::LocalTimeOf(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  }
+
   void Remove(const std::string& path) override {
     RefuseReadOnly(path);
     if (::unlink(ToNativePath(path).c_str()) != 0) Fail(path);
@@ -211,6 +232,18 @@ class PosixFileSystem : public FileSystem {
   void Replace(const std::string& from, const std::string& to) override {
     RefuseReadOnly(to);
     if (::rename(ToNativePath(from).c_str(), ToNativePath(to).c_str()) != 0) Fail(to);
+  }
+
+  void Move(const std::string& from, const std::string& to) override {
+    const std::string source = ToNativePath(from);
+    const std::string target = ToNativePath(to);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+      return;
+    if (errno != EINVAL) Fail(errno == EEXIST ? to : from);
+    // A file system without the no-replace flag: test, then rename.
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) Fail(to, EEXIST);
+    if (::rename(source.c_str(), target.c_str()) != 0) Fail(from);
   }
 
  private:

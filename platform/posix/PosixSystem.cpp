@@ -6,10 +6,12 @@
 #include <clocale>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 #include "platform/Error.h"
 #include "platform/System.h"
 #include "platform/posix/Encoding.h"
+#include "platform/posix/LocalClock.h"
 
 namespace platform {
 
@@ -67,15 +69,7 @@ class PosixSystem : public System {
   LocalTime Now() override {
     timeval tv{};
     gettimeofday(&tv, nullptr);
-    std::tm tm{};
-    localtime_r(&tv.tv_sec, &tm);
-    return LocalTime{tm.tm_year + 1900,
-                     tm.tm_mon + 1,
-                     tm.tm_mday,
-                     tm.tm_hour,
-                     tm.tm_min,
-                     tm.tm_sec,
-                     static_cast<int>(tv.tv_usec / 1000)};
+    return posix::LocalTimeOf(tv.tv_sec, tv.tv_usec * 1000L);
   }
 
   char DecimalSeparator() override {
@@ -88,6 +82,7 @@ class PosixSystem : public System {
 
   void WriteOut(std::string_view bytes) override { WriteText(1, bytes, "standard output"); }
   void WriteErr(std::string_view bytes) override { WriteText(2, bytes, "standard error"); }
+  void Pause(std::chrono::milliseconds time) override { std::this_thread::sleep_for(time); }
 
  private:
   std::vector<std::string> arguments_;

@@ -5,36 +5,19 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/win32/Encoding.h"
+#include "platform/win32/ExtendedPath.h"
 
 namespace platform {
 
 namespace {
 
-using win32::ToWide;
+std::wstring Extended(const std::string& path) {
+  return win32::ExtendedPath(path);
+}
 
 [[noreturn]] void Fail(const std::string& path, DWORD code = GetLastError()) {
-  throw Error(win32::SystemMessage(code), path);
-}
-
-std::wstring FullWide(const std::wstring& wide, const std::string& path) {
-  DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-  if (size == 0) Fail(path);
-  std::wstring full(size, L'\0');
-  DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) Fail(path);
-  full.resize(length);
-  return full;
-}
-
-// The full path with the "\\?\" prefix, so paths past 259 characters are reached too. The
-// prefix turns off the system's own clean-up, which GetFullPathNameW has already done.
-std::wstring Extended(const std::string& path) {
-  std::wstring wide = ToWide(path);
-  if (wide.empty()) return wide;  // the call that uses it reports the error
-  if (wide.rfind(L"\\\\?\\", 0) == 0) return wide;
-  const std::wstring full = FullWide(wide, path);
-  if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
-  return L"\\\\?\\" + full;
+  const bool inUse = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+  throw Error(win32::SystemMessage(code), path, inUse ? Error::Kind::kInUse : Error::Kind::kOther);
 }
 
 std::uint64_t SizeOf(DWORD high, DWORD low) {
@@ -122,6 +105,16 @@ class Win32Input : public InputFile {
     return read;
   }
 
+  bool SeekTo(std::uint64_t offset) override {
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(handle_, &size)) Fail(path_);
+    if (offset > static_cast<std::uint64_t>(size.QuadPart)) return false;
+    LARGE_INTEGER position{};
+    position.QuadPart = static_cast<LONGLONG>(offset);
+    if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) Fail(path_);
+    return true;
+  }
+
   void Close() override {
     HANDLE handle = handle_;
     handle_ = INVALID_HANDLE_VALUE;
@@ -171,7 +164,7 @@ class Win32FileSystem : public FileSystem {
 
   std::string FullPath(const std::string& path) override {
     if (path.empty()) Fail(path, ERROR_PATH_NOT_FOUND);
-    return win32::FromWideExact(FullWide(ToWide(path), path));
+    return win32::FromWideExact(win32::FullWidePath(win32::ToWide(path), path));
   }
 
   bool MakeFolders(const std::string& path) override {
@@ -219,6 +212,25 @@ class Win32FileSystem : public FileSystem {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
   }
 
+  bool FolderExists(const std::string& path) override {
+    const DWORD attributes = GetFileAttributesW(Extended(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  LocalTime LastWriteTime(const std::string& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Extended(path).c_str(), GetFileExInfoStandard, &data)) Fail(path);
+    // The local time of that moment, with the daylight saving rule of its date, as the clock
+    // on the wall showed it then.
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local))
+      Fail(path);
+    return LocalTime{local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                     local.wMinute, local.wSecond, local.wMilliseconds};
+  }
+
   void Remove(const std::string& path) override {
     if (!DeleteFileW(Extended(path).c_str())) Fail(path);
   }
@@ -226,6 +238,11 @@ class Win32FileSystem : public FileSystem {
   void Replace(const std::string& from, const std::string& to) override {
     if (!MoveFileExW(Extended(from).c_str(), Extended(to).c_str(), MOVEFILE_REPLACE_EXISTING))
       Fail(to);
+  }
+
+  void Move(const std::string& from, const std::string& to) override {
+    // Without MOVEFILE_REPLACE_EXISTING an existing `to` makes the move fail.
+    if (!MoveFileExW(Extended(from).c_str(), Extended(to).c_str(), 0)) Fail(to);
   }
 };
 

@@ -61,6 +61,7 @@ class Win32System : public System {
   void WriteErr(std::string_view bytes) override {
     WriteAll(STD_ERROR_HANDLE, bytes, "standard error");
   }
+  void Pause(std::chrono::milliseconds time) override { Sleep(static_cast<DWORD>(time.count())); }
 };
 
 }  // namespace

@@ -40,7 +40,7 @@ e2e_start() {
   E2E_WORK=$(realpath -m "$1")
   E2E_PROGRAMS=$(realpath -m "$2")
   local program
-  for program in Parcelor.exe Fuselor.exe verdictor.exe; do
+  for program in Parcelor.exe Fuselor.exe verdictor.exe runplan.exe; do
     if [ ! -f "$E2E_PROGRAMS/$program" ]; then
       echo "e2e: $E2E_PROGRAMS/$program is missing" >&2
       return 1
@@ -100,4 +100,12 @@ e2e_fuse() {
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.
 e2e_merge() {
   (cd "$1" && e2e_wine 900 cmd /c cm.bat >cm.out 2>&1)
+}
+
+# runplan.exe on INDEX/SCRIPT with the options that follow, started inside INDEX; its console
+# output goes to INDEX/OUT. Returns runplan's exit code.
+e2e_runplan() {
+  local index=$1 script=$2 out=$3
+  shift 3
+  (cd "$index" && e2e_wine 900 "$E2E_WORK/programs/runplan.exe" "$script" "$@" >"$out" 2>&1)
 }

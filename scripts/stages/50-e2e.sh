@@ -2,7 +2,9 @@
 # End to end under Wine with Debian's Namazu, with the programs as the distribution's zip holds
 # them: ci.bat and cm.bat on the sample tree, the final index searched. Then the same on a copy
 # of the tree in which one group's folder is emptied after planning and one group's indexer
-# run writes errors.
+# run writes errors. Then runplan.exe: both scripts in two lanes give the same final index as
+# the command interpreter; a failed group is reported and --resume runs it alone; a merge input
+# without NMZ.t stops the merge; Ctrl+C stops the lanes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -31,7 +33,7 @@ status=0
 # The zip holds one folder with the programs and the guides, and nothing of the test equipment.
 zip=$(distribution_zip)
 name=$(basename "$zip" .zip)
-expected=$(for file in Parcelor.exe Fuselor.exe verdictor.exe README-ja.txt README-en.txt; do
+expected=$(for file in Parcelor.exe Fuselor.exe verdictor.exe runplan.exe README-ja.txt README-en.txt; do
   echo "$name/$file"
 done | LC_ALL=C sort)
 listed=$(cmake -E tar tf "$zip" | LC_ALL=C sort)
@@ -126,6 +128,108 @@ if chain "$work/spoilt/tree" "$work/spoilt/index" spoil_groups; then
 else
   status=1
 fi
+lap "checked"
+
+# Both scripts run by runplan.exe in two lanes.
+lanes_chain() {
+  local index=$1 code
+  e2e_plan sample/tree "$index" 50 100000000 || return
+  lap "Parcelor.exe planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
+  code=0
+  e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
+  lap "runplan.exe ci.bat -j 2, exit code $code"
+  [ "$code" = 0 ] || return 1
+  e2e_fuse "$index" || return
+  code=0
+  e2e_runplan "$index" cm.bat cm.out -j 2 || code=$?
+  lap "runplan.exe cm.bat -j 2, exit code $code"
+  [ "$code" = 0 ]
+}
+
+echo "e2e: the sample tree with runplan.exe -j 2"
+lanes=$work/lanes/index
+if lanes_chain "$lanes"; then
+  python3 tests/e2e/chain_result.py check "$lanes" sample/tree || status=1
+  python3 tests/e2e/chain_result.py same "$work/sample/index" sample/tree "$lanes" || status=1
+else
+  echo "FAIL: runplan.exe did not run the chain"
+  cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | tail -n 30
+  status=1
+fi
+lap "checked"
+
+# A file stands where group 2's index folder should be made: the group fails, the others go
+# on; once the file is gone, --resume runs group 2 alone. Then group 1 loses its NMZ.t, which
+# nmzmerge does not notice: runplan stops after the round.
+failed_and_resumed() {
+  local index=$1 code failed=0
+  e2e_plan sample/tree "$index" 50 100000000 || return
+  lap "Parcelor.exe planned"
+  : >"$index/1_0002"
+  code=0
+  e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
+  lap "runplan.exe ci.bat -j 2 with a file in group 2's place, exit code $code"
+  [ "$code" = 1 ] || { echo "FAIL: a failed group gave exit code $code"; failed=1; }
+  grep -q '^  1_0002  status' "$index/ci.out" ||
+    { echo "FAIL: group 2 is not listed as failed"; tail -n 12 "$index/ci.out"; failed=1; }
+  [ "$(grep -c '^\[' "$index/ci.out")" -gt 2 ] ||
+    { echo "FAIL: the failed group stopped the others"; failed=1; }
+  rm "$index/1_0002"
+  code=0
+  e2e_runplan "$index" ci.bat resume.out --resume -j 2 || code=$?
+  lap "runplan.exe ci.bat --resume, exit code $code"
+  [ "$code" = 0 ] || { echo "FAIL: --resume gave exit code $code"; failed=1; }
+  [ "$(grep '^\[' "$index/resume.out")" = "$(grep '^\[1/1\] 1_0002 done' "$index/resume.out")" ] &&
+    grep -q '^\[1/1\] 1_0002 done' "$index/resume.out" ||
+    { echo "FAIL: --resume did not run group 2 alone"; cat "$index/resume.out"; failed=1; }
+  [ -f "$index/1_0002/NMZ.t" ] && [ -f "$index/1_0002.old1.log" ] ||
+    { echo "FAIL: group 2 has no index, or its first log was not kept"; failed=1; }
+
+  rm "$index/1_0001/NMZ.t"
+  e2e_fuse "$index" || return
+  code=0
+  e2e_runplan "$index" cm.bat cm.out -j 2 || code=$?
+  lap "runplan.exe cm.bat with an input without NMZ.t, exit code $code"
+  [ "$code" = 1 ] || { echo "FAIL: a failed merge gave exit code $code"; failed=1; }
+  grep -q 'left no whole index: .*1_0001 lacks NMZ\.t' "$index/cm.out" ||
+    { echo "FAIL: no message on the failed merge"; tail -n 12 "$index/cm.out"; failed=1; }
+  [ ! -e "$index/3_0001" ] || { echo "FAIL: a round started after the failed merge"; failed=1; }
+  return $failed
+}
+
+echo "e2e: runplan.exe on a failed group and a broken merge input"
+failed_and_resumed "$work/resume/index" || status=1
+
+# Ctrl+C once the first group has ended: no further group starts, the running ones stop.
+interrupted() {
+  local index=$1 pid code failed=0
+  e2e_plan sample/tree "$index" 50 100000000 || return
+  (cd "$index" && exec wine "$E2E_WORK/programs/runplan.exe" ci.bat -j 2 >ci.out 2>&1) &
+  pid=$!
+  for _ in $(seq 600); do
+    grep -q '^\[1/' "$index/ci.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  kill -INT "$pid"
+  code=0
+  wait "$pid" || code=$?
+  lap "runplan.exe ci.bat -j 2 given Ctrl+C, exit code $code"
+  [ "$code" = 1 ] || { echo "FAIL: Ctrl+C gave exit code $code"; failed=1; }
+  grep -q '^runplan: interrupted' "$index/ci.out" && grep -q '^  stopped ' "$index/ci.out" &&
+    grep -q '^  not run ' "$index/ci.out" ||
+    { echo "FAIL: no report of the stop"; cat "$index/ci.out"; failed=1; }
+  [ -z "$(find "$index" -maxdepth 1 -name '*.runplan-*')" ] ||
+    { echo "FAIL: job files left behind"; failed=1; }
+  # The stand-ins' Linux halves of the stopped runs end on their own.
+  for _ in $(seq 300); do
+    pgrep -f -- "$(realpath "$index")" >/dev/null || break
+    sleep 0.1
+  done
+  return $failed
+}
+
+echo "e2e: runplan.exe given Ctrl+C"
+interrupted "$work/interrupted/index" || status=1
 lap "checked"
 
 exit $status

@@ -5,6 +5,10 @@
   chain_result.py report INDEX TREE     prints the short report of the demo
   chain_result.py check INDEX TREE [--emptied N]... [--errors N]...
                                         asserts the outcome; exit code 1 with the reasons
+  chain_result.py same INDEX TREE OTHER-INDEX
+                                        asserts that OTHER-INDEX, built from the same plan
+                                        in another way, holds the same documents and gives
+                                        the same search counts
 
 The group folders and their source folders come from ci.bat, the verdicts from all.log and
 ci.out (the console output of ci.bat). --emptied N names a group whose folder was emptied
@@ -200,12 +204,11 @@ def check(outcome, emptied, errors):
     expect(len(groups) >= 2, "the plan has %d groups; the sample should give several" % len(groups))
     expect(len(outcome.summary) == len(groups),
            "all.log has %d lines for %d groups" % (len(outcome.summary), len(groups)))
+    # Checks running in lanes append in the order they end, not in the plan's.
+    statuses = {linux_path(name): status for name, status in outcome.summary}
     for group in groups:
-        name, status = outcome.summary[group.number - 1] if group.number <= len(
-            outcome.summary) else ("", None)
-        if name:
-            expect(linux_path(name) == group.folder + ".log",
-                   "all.log line %d names %s" % (group.number, name))
+        status = statuses.get(group.folder + ".log")
+        expect(status is not None, "all.log has no line for %s" % group.name)
         has_index = os.path.isfile(os.path.join(group.folder, "NMZ.r"))
         err = group.folder + ".err"
         merged = re.search(rb"\\" + group.name.encode() + rb'["\s]', outcome.merge_script)
@@ -260,11 +263,36 @@ def check(outcome, emptied, errors):
     return 1 if failures else 0
 
 
+def documents(index):
+    """The files an index holds, from NMZ.r (its ## lines are comments)."""
+    with open(os.path.join(index, "NMZ.r"), "rb") as f:
+        return sorted(line for line in f.read().split(b"\n") if line and not line.startswith(b"#"))
+
+
+def same(outcome, other):
+    failures = []
+    if documents(outcome.index) != documents(other):
+        failures.append("the documents differ: %d and %d files"
+                        % (len(documents(outcome.index)), len(documents(other))))
+    if live_documents(outcome.index) != live_documents(other):
+        failures.append("live documents: %d and %d"
+                        % (live_documents(outcome.index), live_documents(other)))
+    words = [outcome.group_word(g) for g in outcome.groups] + list(outcome.outside_words())
+    for word in [w for w in words if w] + [JAPANESE_WORD]:
+        if hits(word, outcome.index) != hits(word, other):
+            failures.append("%s: %d hits and %d" % (word, hits(word, outcome.index),
+                                                    hits(word, other)))
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["groups", "report", "check"])
+    parser.add_argument("mode", choices=["groups", "report", "check", "same"])
     parser.add_argument("index")
     parser.add_argument("tree")
+    parser.add_argument("other", nargs="?")
     parser.add_argument("--emptied", type=int, action="append", default=[])
     parser.add_argument("--errors", type=int, action="append", default=[])
     args = parser.parse_args()
@@ -276,6 +304,8 @@ def main():
     if args.mode == "report":
         report(outcome)
         return 0
+    if args.mode == "same":
+        return same(outcome, os.path.realpath(args.other))
     return check(outcome, set(args.emptied), set(args.errors))
 
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ class FakeSystem : public platform::System {
   char decimalSeparator = '.';
   std::string out;
   std::string err;
-  int failOutAfter = -1;  // the n-th write to standard output fails (1: the first)
+  int failOutAfter = -1;                // the n-th write to standard output fails (1: the first)
+  std::chrono::milliseconds paused{0};  // time let pass, without waiting for it
+  std::function<void()> onPause;        // lets a test change the disk while the program waits
 
   std::vector<std::string> Arguments() override { return arguments; }
   std::string ProgramDirectory() override { return programDirectory; }
@@ -24,6 +28,10 @@ class FakeSystem : public platform::System {
   char DecimalSeparator() override { return decimalSeparator; }
   void WriteOut(std::string_view bytes) override;
   void WriteErr(std::string_view bytes) override { err.append(bytes); }
+  void Pause(std::chrono::milliseconds time) override {
+    paused += time;
+    if (onPause) onPause();
+  }
 
  private:
   int outWrites_ = 0;

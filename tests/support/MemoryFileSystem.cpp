@@ -72,7 +72,9 @@ class MemoryOutput : public platform::OutputFile {
   MemoryOutput(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
   void Write(std::string_view bytes) override {
     fs_.Use(MemoryFileSystem::Op::kWrite, path_);
-    fs_.FileNode(path_).content.append(bytes);
+    MemoryFileSystem::Node& node = fs_.FileNode(path_);
+    node.content.append(bytes);
+    node.written = fs_.clock;
   }
   void Close() override { fs_.Use(MemoryFileSystem::Op::kClose, path_); }
 
@@ -91,6 +93,12 @@ class MemoryInput : public platform::InputFile {
     std::memcpy(buffer, content.data() + position_, n);
     position_ += n;
     return n;
+  }
+  bool SeekTo(std::uint64_t offset) override {
+    fs_.Use(MemoryFileSystem::Op::kSeek, path_);
+    if (offset > fs_.FileNode(path_).content.size()) return false;
+    position_ = static_cast<std::size_t>(offset);
+    return true;
   }
   void Close() override { fs_.Use(MemoryFileSystem::Op::kClose, path_); }
 
@@ -180,8 +188,13 @@ void MemoryFileSystem::RemoveTree(const std::string& path) {
   nodes_.erase(key);
 }
 
-void MemoryFileSystem::FailNth(Op op, int n, const std::string& message) {
-  failures_[op].push_back({uses_[op] + n, message});
+void MemoryFileSystem::FailNth(Op op, int n, const std::string& message,
+                               platform::Error::Kind kind) {
+  failures_[op].push_back({uses_[op] + n, message, kind});
+}
+
+void MemoryFileSystem::SetLastWriteTime(const std::string& path, const platform::LocalTime& time) {
+  Find(path)->written = time;
 }
 
 int MemoryFileSystem::Uses(Op op) const {
@@ -192,8 +205,8 @@ int MemoryFileSystem::Uses(Op op) const {
 void MemoryFileSystem::Use(Op op, const std::string& path) {
   if (onUse) onUse(op, path);
   int use = ++uses_[op];
-  for (const auto& [n, message] : failures_[op])
-    if (n == use) throw platform::Error(message, path);
+  for (const Failure& failure : failures_[op])
+    if (failure.use == use) throw platform::Error(failure.message, path, failure.kind);
 }
 
 bool MemoryFileSystem::Exists(const std::string& path) const {
@@ -247,7 +260,9 @@ std::unique_ptr<platform::OutputFile> MemoryFileSystem::Create(const std::string
   Node* node = Find(path);
   if (node != nullptr && (node->folder || node->readOnly))
     throw platform::Error("Access denied", path);
-  Ensure(Key(path), false).content.clear();
+  Node& file = Ensure(Key(path), false);
+  file.content.clear();
+  file.written = clock;
   return std::make_unique<MemoryOutput>(*this, path);
 }
 
@@ -284,6 +299,18 @@ bool MemoryFileSystem::FileExists(const std::string& path) {
   return node != nullptr && !node->folder;
 }
 
+bool MemoryFileSystem::FolderExists(const std::string& path) {
+  Use(Op::kExists, path);
+  return IsFolder(path);
+}
+
+platform::LocalTime MemoryFileSystem::LastWriteTime(const std::string& path) {
+  Use(Op::kLastWriteTime, path);
+  const Node* node = Find(path);
+  if (node == nullptr) throw platform::Error("File not found", path);
+  return node->written;
+}
+
 void MemoryFileSystem::Remove(const std::string& path) {
   Use(Op::kRemove, path);
   Node& node = FileNode(path);
@@ -305,6 +332,25 @@ void MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
     throw platform::Error("Access denied", to);
   Remove(from);
   Ensure(Key(to), false) = moved;
+}
+
+void MemoryFileSystem::Move(const std::string& from, const std::string& to) {
+  Use(Op::kMove, to);
+  const std::string source = Key(from);
+  const std::string target = Key(to);
+  if (Find(source) == nullptr) throw platform::Error("File not found", from);
+  if (Find(target) != nullptr) throw platform::Error("File exists", to);
+  const Node* parent = Find(ParentOf(target));
+  if (parent == nullptr || !parent->folder) throw platform::Error("Path not found", to);
+  // The node and everything below it, under the new name.
+  std::vector<std::pair<std::string, Node>> moved;
+  for (const auto& [key, node] : nodes_)
+    if (key == source || key.rfind(source + "\\", 0) == 0)
+      moved.push_back({target + key.substr(source.size()), node});
+  const Node top = *Find(source);
+  RemoveTree(source);
+  Ensure(target, top.folder);
+  for (auto& [key, node] : moved) nodes_[key] = std::move(node);
 }
 
 }  // namespace testing_support

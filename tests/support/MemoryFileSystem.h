@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Error.h"
 #include "platform/FileSystem.h"
 
 // A file system in memory for tests, after ninja's VirtualFileSystem: folders list their entries
@@ -29,6 +30,9 @@ class MemoryFileSystem : public platform::FileSystem {
     kExists,
     kRemove,
     kReplace,
+    kMove,
+    kLastWriteTime,
+    kSeek,
   };
 
   // Paths use backslashes ("D:\src\A"); a trailing backslash is ignored. Parents are made.
@@ -52,7 +56,11 @@ class MemoryFileSystem : public platform::FileSystem {
   std::function<void(Op, const std::string&)> onUse;
 
   // Makes the n-th use of `op` from now on fail (n = 1: the next one) with `message`.
-  void FailNth(Op op, int n, const std::string& message = "I/O error");
+  void FailNth(Op op, int n, const std::string& message = "I/O error",
+               platform::Error::Kind kind = platform::Error::Kind::kOther);
+  // The local time that writes stamp on files from now on; a test moves it on.
+  platform::LocalTime clock{2026, 12, 15, 4, 0, 0, 0};
+  void SetLastWriteTime(const std::string& path, const platform::LocalTime& time);
   int Uses(Op op) const;
 
   bool Exists(const std::string& path) const;
@@ -69,8 +77,11 @@ class MemoryFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override;
   std::uint64_t SizeForUpdate(const std::string& path) override;
   bool FileExists(const std::string& path) override;
+  bool FolderExists(const std::string& path) override;
+  platform::LocalTime LastWriteTime(const std::string& path) override;
   void Remove(const std::string& path) override;
   void Replace(const std::string& from, const std::string& to) override;
+  void Move(const std::string& from, const std::string& to) override;
 
   // Counts a use of `op` and throws when it is due to fail. Used by the open files too.
   void Use(Op op, const std::string& path);
@@ -84,6 +95,7 @@ class MemoryFileSystem : public platform::FileSystem {
     bool searchable = true;
     bool readOnly = false;
     std::string utf8Name;  // set when the name is not held
+    platform::LocalTime written;
     std::vector<std::string> children;
   };
   Node* Find(const std::string& path);
@@ -96,7 +108,12 @@ class MemoryFileSystem : public platform::FileSystem {
 
   std::map<std::string, Node> nodes_;
   std::map<Op, int> uses_;
-  std::map<Op, std::vector<std::pair<int, std::string>>> failures_;
+  struct Failure {
+    int use;
+    std::string message;
+    platform::Error::Kind kind;
+  };
+  std::map<Op, std::vector<Failure>> failures_;
 };
 
 }  // namespace testing_support

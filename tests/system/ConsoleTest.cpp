@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Texts.h"
+#include "runner/Options.h"
 #include "tests/system/SystemTestSupport.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST(ConsoleText, EachProgramAnswersHelpWithItsUsageAndExitCodeZero) {
       {PARCELOR_EXE, t::kParcelorUsage, "\n"},
       {FUSELOR_EXE, t::kFuselorUsage, "\n"},
       {VERDICTOR_EXE, t::kVerdictorUsage, "\r\n"},
+      {RUNPLAN_EXE, runner::kUsage, ""},
   };
   TempFolder temp;
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -142,6 +143,32 @@ TEST(VerdictorProgram, AReadOnlySummaryLogLosesNothing) {
   EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
   EXPECT_EQ(Read(temp.path() / "all.log"), "earlier,0, 4.63711831380208E+0004\r\n");
   EXPECT_FALSE(fs::exists(temp.path() / "1.err")) << "the verdict came before the failure";
+}
+
+// runplan's lanes: checks at once on one summary log. Every line arrives whole.
+TEST(VerdictorProgram, ChecksAtOnceLoseAndTearNoSummaryLine) {
+  testing_support::TempFolder temp;
+  constexpr int kLanes = 8;
+  constexpr int kRounds = 20;
+  std::string many;
+  for (int lane = 1; lane <= kLanes; ++lane)
+    many += std::string(VERDICTOR_EXE) + " g" + std::to_string(lane) + ".log g" +
+            std::to_string(lane) + ".err all.log & ";
+  for (int round = 0; round < kRounds; ++round) {
+    for (int lane = 1; lane <= kLanes; ++lane) {
+      Write(temp.path() / ("g" + std::to_string(lane) + ".log"), "1/1 - a\r\n\r\n");
+      Write(temp.path() / ("g" + std::to_string(lane) + ".err"), "");
+    }
+    ASSERT_EQ(RunCommand("cd " + Quoted(temp.path()) + " && { " + many + "wait; }"), 0);
+  }
+  const std::string log = Read(temp.path() / "all.log");
+  std::map<std::string, int> lines;
+  const std::regex line(R"((g\d+\.log),0, 4\.\d{14}E\+0004\r\n)");
+  for (std::sregex_iterator it(log.begin(), log.end(), line), end; it != end; ++it)
+    ++lines[(*it)[1]];
+  EXPECT_EQ(std::regex_replace(log, line, ""), "") << "torn or foreign bytes";
+  EXPECT_EQ(lines.size(), static_cast<std::size_t>(kLanes));
+  for (const auto& [name, count] : lines) EXPECT_EQ(count, kRounds) << name;
 }
 
 }  // namespace

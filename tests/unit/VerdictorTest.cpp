@@ -6,6 +6,7 @@
 
 #include "checker/Verdictor.h"
 #include "common/Texts.h"
+#include "platform/Error.h"
 #include "tests/support/FakeSystem.h"
 #include "tests/support/MemoryFileSystem.h"
 
@@ -344,6 +345,40 @@ TEST(Verdictor, EachFileOperationFailingStopsTheRun) {
     EXPECT_EQ(run.fs.Exists(kSummary), f.summary.has_value());
     if (f.summary) {
       EXPECT_EQ(run.fs.Content(kSummary), *f.summary);
+    }
+  }
+}
+
+// Checks in parallel lanes append to one summary log: one that finds the log held by another
+// waits its turn, up to 10 seconds; any other failure ends the run at once.
+TEST(Verdictor, ASummaryLogHeldByAnotherIsWaitedFor) {
+  using Kind = platform::Error::Kind;
+  struct Held {
+    const char* title;
+    int failures;
+    Kind kind;
+    int exitCode;
+    long long paused;
+  };
+  const Held cases[] = {
+      {"held three times, then free", 3, Kind::kInUse, 0, 75},
+      {"held for 10 seconds", 400, Kind::kInUse, 1, 9975},
+      {"access denied", 1, Kind::kOther, 1, 0},
+  };
+  for (const Held& c : cases) {
+    SCOPED_TRACE(c.title);
+    CheckerRun run;
+    run.fs.AddFile(kLog, kNormalEnd);
+    run.fs.AddFile(kErr, "");
+    for (int n = 1; n <= c.failures; ++n)
+      run.fs.FailNth(Op::kAppend, n, "Sharing violation", c.kind);
+    EXPECT_EQ(run.Start({kLog, kErr, kSummary}), c.exitCode);
+    EXPECT_EQ(run.system.paused.count(), c.paused);
+    EXPECT_EQ(run.fs.Exists(kSummary), c.exitCode == 0);
+    if (c.exitCode == 0) {
+      EXPECT_EQ(run.fs.Content(kSummary), Summary(0));
+    } else {
+      EXPECT_EQ(run.system.err, "verdictor: Sharing violation: all.log\r\n");
     }
   }
 }

@@ -23,7 +23,8 @@ struct Program {
 std::vector<Program> Programs() {
   return {{FromLinux(PARCELOR_EXE), "Parcelor.exe", true},
           {FromLinux(FUSELOR_EXE), "Fuselor.exe", true},
-          {FromLinux(VERDICTOR_EXE), "verdictor.exe", false}};
+          {FromLinux(VERDICTOR_EXE), "verdictor.exe", false},
+          {FromLinux(RUNPLAN_EXE), "runplan.exe", false}};
 }
 
 // The program's file loaded for its resources only.

@@ -1,0 +1,228 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+
+#include "platform/Error.h"
+#include "platform/Processes.h"
+#include "platform/win32/Encoding.h"
+#include "platform/win32/ExtendedPath.h"
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, DWORD code = GetLastError()) {
+  throw Error(win32::SystemMessage(code), what);
+}
+
+// One argument of a command line, so that the C runtime's rule splits it back unchanged:
+// 2n backslashes before a quote give n, 2n+1 give n and the quote.
+std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring out = L"\"";
+  std::size_t backslashes = 0;
+  for (wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(backslashes * 2, L'\\');
+  return out + L"\"";
+}
+
+class Handle {
+ public:
+  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  Handle& operator=(Handle&& other) noexcept {
+    std::swap(handle_, other.handle_);
+    return *this;
+  }
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Set by the console's handler thread; the event wakes one wait.
+std::atomic<bool> interrupted{false};
+HANDLE interruptEvent = nullptr;
+
+BOOL WINAPI OnConsoleEvent(DWORD type) {
+  interrupted = true;
+  SetEvent(interruptEvent);
+  if (type == CTRL_C_EVENT || type == CTRL_BREAK_EVENT) return TRUE;
+  // Closing the console, logging off, shutting down: the system ends the program as soon as
+  // this returns, so hold on while the main thread stops the jobs and reports; its exit ends
+  // this thread too.
+  Sleep(INFINITE);
+  return TRUE;
+}
+
+class Win32Processes : public Processes {
+ public:
+  Win32Processes() {
+    interruptEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (interruptEvent == nullptr) Fail("CreateEventW");
+  }
+
+  std::string CommandInterpreter() override {
+    wchar_t folder[MAX_PATH + 1];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH + 1);
+    if (length == 0 || length > MAX_PATH) Fail("GetSystemDirectoryW");
+    return win32::FromWide(std::wstring(folder, length) + L"\\cmd.exe");
+  }
+
+  Id Start(const std::vector<std::string>& arguments, const std::string& folder,
+           const std::string& outputFile) override {
+    if (arguments.empty()) throw Error("No program to start", folder);
+    std::wstring commandLine;
+    for (const std::string& argument : arguments) {
+      if (!commandLine.empty()) commandLine += L' ';
+      commandLine += Quoted(win32::ToWide(argument));
+    }
+    const std::wstring program = win32::ToWide(arguments[0]);
+    const std::wstring where = win32::ToWide(folder);
+
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    Handle input(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                             OPEN_EXISTING, 0, nullptr));
+    if (!input.valid()) Fail("NUL");
+    Handle output(CreateFileW(win32::ExtendedPath(outputFile).c_str(), GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!output.valid()) Fail(outputFile);
+
+    // A job object holds the process and everything it starts: one call ends the whole tree,
+    // and closing the job ends what is left of it.
+    Handle job(CreateJobObjectW(nullptr, nullptr));
+    if (!job.valid()) Fail("CreateJobObjectW");
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits))
+      Fail("SetInformationJobObject");
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.get();
+    startup.hStdOutput = output.get();
+    startup.hStdError = output.get();
+    PROCESS_INFORMATION process{};
+    // Suspended until it is in the job, so that nothing it starts escapes; its own process
+    // group, so that the console's Ctrl+C reaches only us.
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                        CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP, nullptr,
+                        where.empty() ? nullptr : where.c_str(), &startup, &process))
+      Fail(arguments[0]);
+    Handle thread(process.hThread);
+    Handle handle(process.hProcess);
+    if (!AssignProcessToJobObject(job.get(), handle.get())) {
+      const DWORD code = GetLastError();
+      TerminateProcess(handle.get(), kStoppedCode);
+      Fail(arguments[0], code);
+    }
+    ResumeThread(thread.get());
+    const Id id = next_++;
+    running_.emplace(id, Running{std::move(handle), std::move(job)});
+    return id;
+  }
+
+  std::optional<Exit> WaitAny(const std::vector<Id>& running,
+                              std::chrono::milliseconds limit) override {
+    std::vector<HANDLE> handles;
+    std::vector<Id> ids;
+    for (Id id : running) {
+      auto it = running_.find(id);
+      if (it == running_.end()) continue;
+      handles.push_back(it->second.process.get());
+      ids.push_back(id);
+    }
+    // One wait takes at most 64 handles, the interrupt among them: more processes are looked at
+    // in turns, with a short pause on the last turn.
+    constexpr std::size_t kTurn = MAXIMUM_WAIT_OBJECTS - 1;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (true) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          end - std::chrono::steady_clock::now());
+      const long long most = handles.size() > kTurn ? 50 : 60000;
+      const auto pause = static_cast<DWORD>(std::clamp<long long>(left.count(), 0, most));
+      for (std::size_t first = 0;; first += kTurn) {
+        const std::size_t count = std::min(kTurn, handles.size() - first);
+        std::vector<HANDLE> waited(handles.begin() + static_cast<std::ptrdiff_t>(first),
+                                   handles.begin() + static_cast<std::ptrdiff_t>(first + count));
+        waited.push_back(interruptEvent);
+        const bool lastTurn = first + count >= handles.size();
+        const DWORD result = WaitForMultipleObjects(static_cast<DWORD>(waited.size()),
+                                                    waited.data(), FALSE, lastTurn ? pause : 0);
+        if (result == WAIT_FAILED) Fail("WaitForMultipleObjects");
+        if (result == WAIT_OBJECT_0 + count) return std::nullopt;
+        if (result < WAIT_OBJECT_0 + count) return Ended(ids[first + result - WAIT_OBJECT_0]);
+        if (lastTurn) break;
+      }
+      if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+    }
+  }
+
+  void Stop(Id id) override {
+    auto it = running_.find(id);
+    if (it == running_.end()) return;
+    if (!TerminateJobObject(it->second.job.get(), kStoppedCode)) Fail("TerminateJobObject");
+  }
+
+  unsigned LogicalProcessors() override {
+    const DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    return count > 0 ? count : 1u;
+  }
+
+  void CatchInterrupt() override {
+    if (!SetConsoleCtrlHandler(OnConsoleEvent, TRUE)) Fail("SetConsoleCtrlHandler");
+  }
+
+  bool Interrupted() override { return interrupted; }
+
+  // Without a console (output to a file or a pipe, no window) there is no title to set.
+  void SetTitle(std::string_view title) override { SetConsoleTitleW(win32::ToWide(title).c_str()); }
+
+  std::chrono::milliseconds SteadyTime() override {
+    return std::chrono::milliseconds(GetTickCount64());
+  }
+
+ private:
+  struct Running {
+    Handle process;
+    Handle job;
+  };
+
+  // Closing the job ends whatever the process left running.
+  Exit Ended(Id id) {
+    auto it = running_.find(id);
+    DWORD code = 0;
+    if (!GetExitCodeProcess(it->second.process.get(), &code)) Fail("GetExitCodeProcess");
+    running_.erase(it);
+    return Exit{id, code};
+  }
+
+  std::map<Id, Running> running_;
+  Id next_ = 1;
+};
+
+}  // namespace
+
+Processes& RealProcesses() {
+  static Win32Processes processes;
+  return processes;
+}
+
+}  // namespace platform

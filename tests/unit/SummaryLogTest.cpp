@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "runner/SummaryLog.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace {
+
+TEST(SummaryLog, LineSplitAtItsLastTwoCommas) {
+  struct Case {
+    std::string line;
+    std::optional<std::string> log;
+    int status = 0;
+  };
+  const Case cases[] = {
+      {"D:\\idx\\1_0001.log,0, 4.63711831380208E+0004", "D:\\idx\\1_0001.log", 0},
+      {"D:\\a,b\\1_0001.log,13, 4.63711831380208E+0004", "D:\\a,b\\1_0001.log", 13},
+      {"1.log,10,4.6E+0004", "1.log", 10},
+      {"1.log,x, 4.63711831380208E+0004", std::nullopt},
+      {"1.log,, 4.63711831380208E+0004", std::nullopt},
+      {"1.log,0,", std::nullopt},
+      {"1.log,0, 4.6E+0004 and more", std::nullopt},
+      {"1.log 0 4.6", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto parsed = runner::ParseSummaryLine(c.line);
+    ASSERT_EQ(parsed.has_value(), c.log.has_value());
+    if (!parsed) continue;
+    EXPECT_EQ(parsed->log, *c.log);
+    EXPECT_EQ(parsed->status, c.status);
+  }
+}
+
+// Lines appear as checkers append them: a line still being written is read once it is whole,
+// and a summary log made anew is read from its start.
+TEST(SummaryLog, ReadsOnlyWholeLinesAsTheLogGrows) {
+  testing_support::MemoryFileSystem fs;
+  const std::string path = "D:\\idx\\all.log";
+  fs.AddFile(path, "a.log,3, 4.6E+0004\r\n");
+  runner::SummaryLogs logs(fs, 45000.0);
+  logs.Expect(path, "b.log");
+  fs.FileNode(path).content += "b.log,0, 4.6E+";
+  EXPECT_EQ(logs.Appended(path, "b.log"), std::nullopt);
+  fs.FileNode(path).content += "0004\r\n";
+  EXPECT_EQ(logs.Appended(path, "b.log"), 0);
+  EXPECT_EQ(logs.Latest(path, "a.log"), 3);
+
+  logs.Expect(path, "c.log");
+  fs.AddFile(path, "c.log,2, 4.6E+0004\r\n");  // shorter than what was read
+  EXPECT_EQ(logs.Appended(path, "c.log"), 2);
+  fs.Remove(path);
+  logs.Expect(path, "d.log");
+  EXPECT_EQ(logs.Appended(path, "d.log"), std::nullopt);
+}
+
+}  // namespace
