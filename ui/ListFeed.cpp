@@ -6,9 +6,9 @@ namespace ui {
 
 namespace {
 
-// After an update, the list waits this many times as long as the update took: a tenth of the
-// time for the list at most.
-constexpr int kWaitPerUpdateTime = 9;
+// After an update, the list waits this many times as long as the update took: a twentieth of
+// the time for the list at most.
+constexpr int kWaitPerUpdateTime = 19;
 // New lines show at least this often, however slow the list.
 constexpr std::chrono::steady_clock::duration kLongestWait = std::chrono::seconds(1);
 

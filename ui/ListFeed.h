@@ -13,8 +13,9 @@ namespace ui {
 // one by one, each would redraw the list and the window could not keep pace. Lines wait here
 // and reach the list at most once per interval, all in one update, and window messages are
 // handled once per interval. An update costs about the same for one line as for many (under
-// Wine mostly the scroll bar's redraw, tens of milliseconds), so after a slow update the next
-// one waits until the list has had at most a tenth of the time, and at most a second. Once
+// Wine tens of milliseconds, mostly the scroll bar drawn again), so after an update the next
+// waits nineteen times as long as it took, at least the interval and at most a second: the
+// list takes a twentieth of the time at most, and still shows new lines every second. Once
 // Flush has run, the list holds every line in order.
 class ListFeed {
  public:

@@ -126,12 +126,12 @@ TEST(ListFeed, AWalkOfferingOftenIsPumpedOncePerIntervalAndOnTime) {
   EXPECT_EQ(f.list.Shown(), expected);
 }
 
-TEST(ListFeed, ASlowListGetsAtMostATenthOfTheTimeAndNewLinesAtLeastOncePerSecond) {
+TEST(ListFeed, ASlowListGetsAtMostATwentiethOfTheTimeAndNewLinesAtLeastOncePerSecond) {
   struct Case {
     std::chrono::milliseconds updateTime;
     std::chrono::milliseconds gap;  // from the end of one update to the start of the next
   };
-  for (const Case& c : {Case{2ms, 50ms}, Case{30ms, 270ms}, Case{500ms, 1000ms}}) {
+  for (const Case& c : {Case{2ms, 50ms}, Case{30ms, 570ms}, Case{500ms, 1000ms}}) {
     SCOPED_TRACE(c.updateTime.count());
     FeedFixture f;
     f.list.updateTime = c.updateTime;
