@@ -2,12 +2,14 @@
 # Speed and memory of the programs beside the tools a user would compare them with, on the
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
-#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan]   (default: all six)
+#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [window]
+#   (default: all seven)
 #
 # Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
 # minutes, BENCH_RUNPLAN_RUNS, default 3), BENCH_DATA (where the generated data lives, default
 # build/bench-data; reused while its parameters stay the same), BENCH_BUILD (Release build
-# folder, default build/bench).
+# folder, default build/bench), BENCH_WINDOWS_BUILD (Release Windows build for the window
+# figure, default build/bench-windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -15,7 +17,7 @@ BUILD=${BENCH_BUILD:-$ROOT/build/bench}
 DATA=${BENCH_DATA:-$ROOT/build/bench-data}
 RUNS=${BENCH_RUNS:-5}
 figures=("$@")
-[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan)
+[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan window)
 
 for tool in hyperfine /usr/bin/time python3 du wc; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
@@ -118,7 +120,7 @@ peak() {
 # (the scripts name it), in one Wine server that stays up between runs.
 runplan_figure() {
   local corpus=$DATA/corpus-8x400 work=$DATA/runplan index lanes widths runplan run
-  bash scripts/build-windows.sh >/dev/null
+  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
   if [ ! -f "$corpus.done" ]; then
     rm -rf "$corpus"
     python3 bench/generate_corpus.py "$corpus" 8 400
@@ -128,8 +130,9 @@ runplan_figure() {
   source scripts/lib/wine.sh
   # shellcheck source=../scripts/lib/e2e.sh
   source scripts/lib/e2e.sh
-  E2E_BUILD=$ROOT/build/windows
-  e2e_start "$work" "$ROOT/build/wine-bench" >/dev/null
+  local zip
+  zip=$(distribution_zip)
+  e2e_start "$work" "${zip%.zip}" >/dev/null
   trap e2e_stop EXIT
   wineserver -p
   index=$work/index
@@ -176,7 +179,7 @@ runplan_figure() {
 # The plain tree only for the figures that walk it: it takes 2 GiB and a million inodes.
 plain=
 case " ${figures[*]} " in
-*" walk "* | *" memory "* | *" flush "*) plain=$(tree plain-12-10-25-24 plain 12 10 25 24) ;;
+*" walk "* | *" memory "* | *" flush "* | *" window "*) plain=$(tree plain-12-10-25-24 plain 12 10 25 24) ;;
 esac
 walk_out=$DATA/out-walk
 mkdir -p "$walk_out"
@@ -283,6 +286,38 @@ EOF
   runplan)
     echo "== 6. runplan.exe under Wine against the command interpreter (load $(load))"
     runplan_figure
+      ;;
+  window)
+    # Its own shell: the Wine locale and prefix stay out of the other figures.
+    (
+      WINBUILD=${BENCH_WINDOWS_BUILD:-$ROOT/build/bench-windows}
+      for tool in x86_64-w64-mingw32-g++-posix wine Xvfb; do
+        command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
+      done
+      # The toolchain is read on the first configure only; naming it again draws a warning.
+      toolchain=()
+      [ -f "$WINBUILD/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake)
+      cmake -S . -B "$WINBUILD" "${toolchain[@]}" -DCMAKE_BUILD_TYPE=Release -DNC_TESTS=OFF >/dev/null
+      cmake --build "$WINBUILD" -j2 --target Parcelor BareWalk >/dev/null
+      source scripts/lib/wine.sh
+      trap 'wine_prefix_end; xvfb_stop' EXIT
+      wine_prefix
+      xvfb_start  # Parcelor's window is shown on a virtual display
+      wineserver -p  # one server for every run, as for a user whose session has one running
+      # The programs beside each other; Parcelor's namazu.ini lands there too.
+      prog=$DATA/window
+      mkdir -p "$prog"
+      cp "$WINBUILD/planner/Parcelor.exe" "$WINBUILD/bench/BareWalk.exe" "$prog/"
+      # A Linux path as the Windows programs see it on drive Z:, quoted for hyperfine.
+      windows() { echo "'Z:${1//\//\\}'"; }
+      echo "== 7. planner window: Parcelor.exe unattended against a bare walk with the wide find functions, both under Wine (prefix $WINEPREFIX), $(cat "$plain.done") (load $(load))"
+      run=$(timed window "wine $prog/BareWalk.exe $(windows "$plain")" \
+        "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window") 500 50000000" \
+        "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window-400") 400 2000000000")
+      report "$run" "bare walk, FindFirstFileExW" "Parcelor.exe, 500 files, 50000000 bytes" \
+        "Parcelor.exe, 400 files, 2000000000 bytes"
+      echo "   groups planned: $(groups "$DATA/out-window") and $(groups "$DATA/out-window-400"); goal: at most 1.30 x the bare walk"
+    )
     ;;
   *)
     echo "bench: unknown figure $figure" >&2

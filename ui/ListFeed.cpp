@@ -1,9 +1,26 @@
 #include "ui/ListFeed.h"
 
+#include <algorithm>
+
 namespace ui {
 
+namespace {
+
+// After an update, the list waits this many times as long as the update took: a twentieth of
+// the time for the list at most.
+constexpr int kWaitPerUpdateTime = 19;
+// New lines show at least this often, however slow the list.
+constexpr std::chrono::steady_clock::duration kLongestWait = std::chrono::seconds(1);
+
+}  // namespace
+
 ListFeed::ListFeed(Application& app, ListBox& list, std::chrono::milliseconds interval, Clock clock)
-    : app_(app), list_(list), interval_(interval), clock_(std::move(clock)), last_(clock_()) {}
+    : app_(app),
+      list_(list),
+      interval_(interval),
+      clock_(std::move(clock)),
+      lastPump_(clock_()),
+      nextBurst_(lastPump_) {}
 
 void ListFeed::Clear() {
   waiting_.clear();
@@ -15,20 +32,21 @@ void ListFeed::Add(const std::string& line) {
 }
 
 void ListFeed::KeepResponsive() {
-  if (!Due()) return;
-  Flush();
+  const TimePoint now = clock_();
+  if (now - lastPump_ < interval_) return;
+  if (now >= nextBurst_) Flush();
   app_.ProcessMessages();
-  last_ = clock_();
+  lastPump_ = clock_();
 }
 
 void ListFeed::Flush() {
   if (waiting_.empty()) return;
+  const TimePoint start = clock_();
   list_.AddLines(waiting_);
   waiting_.clear();
-}
-
-bool ListFeed::Due() {
-  return clock_() - last_ >= interval_;
+  const TimePoint end = clock_();
+  const std::chrono::steady_clock::duration wait = (end - start) * kWaitPerUpdateTime;
+  nextBurst_ = end + std::clamp<std::chrono::steady_clock::duration>(wait, interval_, kLongestWait);
 }
 
 }  // namespace ui

@@ -12,7 +12,11 @@ namespace ui {
 // Lines for a list box, handed over in bursts. A walk may report thousands of lines a second;
 // one by one, each would redraw the list and the window could not keep pace. Lines wait here
 // and reach the list at most once per interval, all in one update, and window messages are
-// handled at the same moments. Once Flush has run, the list holds every line in order.
+// handled once per interval. An update costs about the same for one line as for many (under
+// Wine tens of milliseconds, mostly the scroll bar drawn again), so after an update the next
+// waits nineteen times as long as it took, at least the interval and at most a second: the
+// list takes a twentieth of the time at most, and still shows new lines every second. Once
+// Flush has run, the list holds every line in order.
 class ListFeed {
  public:
   using Clock = std::function<std::chrono::steady_clock::time_point()>;
@@ -27,19 +31,20 @@ class ListFeed {
   void Clear();
   // Queues a line for the next burst.
   void Add(const std::string& line);
-  // Hands over the waiting lines and handles window messages, when it is due.
+  // Handles window messages, and first hands over the waiting lines, when each is due.
   void KeepResponsive();
   // Hands over every waiting line now.
   void Flush();
 
  private:
-  bool Due();
+  using TimePoint = std::chrono::steady_clock::time_point;
 
   Application& app_;
   ListBox& list_;
   std::chrono::milliseconds interval_;
   Clock clock_;
-  std::chrono::steady_clock::time_point last_;
+  TimePoint lastPump_;
+  TimePoint nextBurst_;
   std::vector<std::string> waiting_;
 };
 

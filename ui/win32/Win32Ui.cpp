@@ -256,11 +256,24 @@ void Win32List::Add(const std::string& line) {
 }
 
 void Win32List::AddLines(const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
   // One redraw for the burst instead of one per line.
+  const auto first = static_cast<WPARAM>(Count());
   SendMessageW(window_, WM_SETREDRAW, FALSE, 0);
   for (const std::string& line : lines) Add(line);
+  // Turning drawing back on brings the scroll bar up to date.
   SendMessageW(window_, WM_SETREDRAW, TRUE, 0);
-  InvalidateRect(window_, nullptr, TRUE);
+  // Only new lines in sight are drawn: once the list is longer than its window, most bursts
+  // change nothing but the scroll bar. They are drawn here, so the burst's cost is all here.
+  RECT client{};
+  RECT line{};
+  GetClientRect(window_, &client);
+  if (SendMessageW(window_, LB_GETITEMRECT, first, reinterpret_cast<LPARAM>(&line)) != LB_ERR &&
+      line.top < client.bottom) {
+    client.top = line.top;
+    InvalidateRect(window_, &client, TRUE);
+  }
+  UpdateWindow(window_);
 }
 
 void Win32List::Clear() {
