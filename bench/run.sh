@@ -141,7 +141,7 @@ runplan_figure() {
   (cd "$index" && wine cmd /c ci.bat >/dev/null 2>&1)
   e2e_fuse "$index"
   cp -a "$index" "$work/indexed"
-  runplan=$E2E_WORK/programs/runplan.exe
+  runplan=$E2E_PROGRAMS/runplan.exe
   widths=(1 2)
   [ "$(nproc)" -le 2 ] || widths+=("$(nproc)")
   local ci=("bash -c 'cd $index && wine cmd /c ci.bat >/dev/null 2>&1'")

@@ -10,4 +10,8 @@ namespace platform::win32 {
 // (quoted or not) is dropped, the rest split by platform::SplitCommandLine.
 std::vector<std::string> ArgumentsOf(std::wstring_view commandLine);
 
+// One argument for a command line, quoted when it must be, so that the C runtime's rule
+// (2n backslashes before a quote give n, 2n+1 give n and the quote) splits it back unchanged.
+std::wstring QuotedArgument(const std::wstring& argument);
+
 }  // namespace platform::win32

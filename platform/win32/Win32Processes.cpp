@@ -6,6 +6,7 @@
 
 #include "platform/Error.h"
 #include "platform/Processes.h"
+#include "platform/win32/CommandLine.h"
 #include "platform/win32/Encoding.h"
 #include "platform/win32/ExtendedPath.h"
 
@@ -15,25 +16,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, DWORD code = GetLastError()) {
   throw Error(win32::SystemMessage(code), what);
-}
-
-// One argument of a command line, so that the C runtime's rule splits it back unchanged:
-// 2n backslashes before a quote give n, 2n+1 give n and the quote.
-std::wstring Quoted(const std::wstring& argument) {
-  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
 }
 
 class Handle {
@@ -89,7 +71,7 @@ class Win32Processes : public Processes {
     std::wstring commandLine;
     for (const std::string& argument : arguments) {
       if (!commandLine.empty()) commandLine += L' ';
-      commandLine += Quoted(win32::ToWide(argument));
+      commandLine += win32::QuotedArgument(win32::ToWide(argument));
     }
     const std::wstring program = win32::ToWide(arguments[0]);
     const std::wstring where = win32::ToWide(folder);

@@ -107,5 +107,5 @@ e2e_merge() {
 e2e_runplan() {
   local index=$1 script=$2 out=$3
   shift 3
-  (cd "$index" && e2e_wine 900 "$E2E_WORK/programs/runplan.exe" "$script" "$@" >"$out" 2>&1)
+  (cd "$index" && e2e_wine 900 "$E2E_PROGRAMS/runplan.exe" "$script" "$@" >"$out" 2>&1)
 }

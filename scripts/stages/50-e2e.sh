@@ -204,7 +204,7 @@ failed_and_resumed "$work/resume/index" || status=1
 interrupted() {
   local index=$1 pid code failed=0
   e2e_plan sample/tree "$index" 50 100000000 || return
-  (cd "$index" && exec wine "$E2E_WORK/programs/runplan.exe" ci.bat -j 2 >ci.out 2>&1) &
+  (cd "$index" && exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat -j 2 >ci.out 2>&1) &
   pid=$!
   for _ in $(seq 600); do
     grep -q '^\[1/' "$index/ci.out" 2>/dev/null && break

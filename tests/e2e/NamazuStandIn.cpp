@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "BridgeScript.h"
+#include "platform/win32/CommandLine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using platform::win32::QuotedArgument;
 
 constexpr char kTool[] = NC_TOOL;
 // The stand-in itself could not run the tool (as env(1) and timeout(1) report it).
@@ -116,23 +118,6 @@ std::string ToolArguments(const std::vector<std::wstring>& arguments) {
   return joined;
 }
 
-// One argument of a Windows command line, quoted so that it splits back unchanged.
-std::wstring Quoted(const std::wstring& argument) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (wchar_t c : argument) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(backslashes * 2, L'\\');
-  return out + L"\"";
-}
-
 void WriteFile(const fs::path& path, const std::string& content) {
   std::ofstream out(path, std::ios::binary);
   out << content;
@@ -163,8 +148,8 @@ UINT RunBridge(const fs::path& work) {
   const std::string folder = UnixPath(work.wstring());
   const std::wstring bash = DosPath("/bin/bash");
   // Wine hands a Linux program the command line split by the Windows rules, in UTF-8.
-  std::wstring commandLine =
-      Quoted(bash) + L" " + Quoted(Wide(script)) + L" " + Quoted(Wide(folder));
+  std::wstring commandLine = QuotedArgument(bash) + L" " + QuotedArgument(Wide(script)) + L" " +
+                             QuotedArgument(Wide(folder));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
