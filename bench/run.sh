@@ -119,11 +119,11 @@ peak() {
 # processors (when that is more). Every run starts from the same state of the same index folder
 # (the scripts name it), in one Wine server that stays up between runs.
 runplan_figure() {
-  local corpus=$DATA/corpus-8x400 work=$DATA/runplan index lanes widths runplan run
+  local corpus=$DATA/corpus-16x400 work=$DATA/runplan index lanes widths runplan run
   bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
   if [ ! -f "$corpus.done" ]; then
     rm -rf "$corpus"
-    python3 bench/generate_corpus.py "$corpus" 8 400
+    python3 bench/generate_corpus.py "$corpus" 16 400
     touch "$corpus.done"
   fi
   # shellcheck source=../scripts/lib/wine.sh
@@ -170,6 +170,15 @@ runplan_figure() {
     "peak per lane: nmzmerge of the last round (all files)" \
     "$(peak bash -c "rm -rf $work/peak && mkdir $work/peak && exec nmzmerge $work/peak $index/3_0001 $index/3_0002")"
   rm -rf "$work/peak"
+  # The machine's own bound for two lanes: two mknmz at once natively, beside one alone. On
+  # two processors with nothing shared, two take as long as one.
+  run=$(TIMED_RUNS=${BENCH_RUNPLAN_RUNS:-3} \
+    TIMED_PREPARE="bash -c 'rm -rf $work/n1 $work/n2 && mkdir $work/n1 $work/n2'" \
+    timed runplan-native \
+    "bash -c 'mknmz -U -O $work/n1 $corpus/part000 >/dev/null 2>&1'" \
+    "bash -c 'mknmz -U -O $work/n1 $corpus/part000 >/dev/null 2>&1 & mknmz -U -O $work/n2 $corpus/part001 >/dev/null 2>&1; wait'")
+  report "$run" "natively, one mknmz on one group" "natively, two mknmz at once"
+  rm -rf "$work/n1" "$work/n2"
   e2e_stop
   trap - EXIT
   echo "   goal: -j 2 at least 1.7 x as fast as cmd /c for ci.bat (ratio at most 0.59);" \
