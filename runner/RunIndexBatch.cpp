@@ -7,7 +7,6 @@
 #include "runner/IndexFiles.h"
 #include "runner/JobFiles.h"
 #include "runner/Lanes.h"
-#include "runner/MoveAside.h"
 #include "runner/PathText.h"
 #include "runner/Progress.h"
 #include "runner/ScriptRun.h"
@@ -99,12 +98,7 @@ class IndexRun : public LaneEvents {
     try {
       if (IsGroup(job)) {
         // mknmz must start from an empty folder; the earlier attempt is kept.
-        if (run_.resume) {
-          for (const Moved& moved : MoveAside(
-                   run_.fs,
-                   {run_.Path(j.folder), run_.Path(j.logRedirect), run_.Path(j.errorRedirect)}))
-            run_.Say("runplan: kept " + moved.from + " as " + NameOf(moved.to));
-        }
+        if (run_.resume) run_.KeepAside({j.folder, j.logRedirect, j.errorRedirect});
         if (!j.summaryLog.empty()) logs_.Expect(run_.Path(j.summaryLog), j.checkedLog);
       }
       const Id id = files_.Start(job + 1, j.lines);

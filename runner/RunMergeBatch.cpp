@@ -4,7 +4,6 @@
 #include "runner/IndexFiles.h"
 #include "runner/JobFiles.h"
 #include "runner/Lanes.h"
-#include "runner/MoveAside.h"
 #include "runner/PathText.h"
 #include "runner/Progress.h"
 #include "runner/ScriptRun.h"
@@ -65,9 +64,7 @@ class MergeRun : public LaneEvents {
     const Job& j = JobAt(job);
     try {
       // A result folder of an earlier attempt would mix its files with the new merge's.
-      if (IsMerge(job))
-        for (const Moved& moved : MoveAside(run_.fs, {run_.Path(j.folder)}))
-          run_.Say("runplan: kept " + moved.from + " as " + NameOf(moved.to));
+      if (IsMerge(job)) run_.KeepAside({j.folder});
       const Id id = files_.Start(job + 1, j.lines);
       progress_.Started(job);
       return id;

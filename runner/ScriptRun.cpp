@@ -1,6 +1,7 @@
 #include "runner/ScriptRun.h"
 
 #include "platform/Error.h"
+#include "runner/MoveAside.h"
 #include "runner/PathText.h"
 
 namespace runner {
@@ -15,6 +16,13 @@ std::string ScriptRun::Path(std::string_view pathText) const {
 
 void ScriptRun::Say(std::string_view line) const {
   system.WriteOut(std::string(line) + "\r\n");
+}
+
+void ScriptRun::KeepAside(const std::vector<std::string_view>& paths) const {
+  std::vector<std::string> resolved;
+  for (std::string_view path : paths) resolved.push_back(Path(path));
+  for (const Moved& moved : MoveAside(fs, resolved))
+    Say("runplan: kept " + moved.from + " as " + NameOf(moved.to));
 }
 
 void ScriptRun::ShowOutput(JobFiles& files, std::size_t number) const {

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
@@ -25,6 +26,8 @@ struct ScriptRun {
   std::string Folder() const;                         // where the script's jobs run
   std::string Path(std::string_view pathText) const;  // a path of the script, from that folder
   void Say(std::string_view line) const;              // a line of our own on standard output
+  // Moves aside those of `paths` (paths of the script) that exist, and says where each went.
+  void KeepAside(const std::vector<std::string_view>& paths) const;
   // What job `number` wrote on its console, as one block; its files go. A failure to read or
   // remove them is said and ends nothing.
   void ShowOutput(JobFiles& files, std::size_t number) const;
