@@ -119,6 +119,10 @@ TEST(HostileScripts, CiBatAndCmBatRunNothingThatTheNamesHold) {
   std::set<std::string> expected;
   for (const std::string& name : made) expected.insert(src + name + "\\");
   EXPECT_EQ(folders, expected);
+  // cm.bat merges only the groups that hold an index; a stand-in that could not make one says
+  // why in the group's error file.
+  for (std::size_t i = 1; i <= made.size(); ++i)
+    ASSERT_TRUE(Exists(Group(idx, i) + "\\NMZ.r")) << ReadFile(Group(idx, i) + ".err");
 
   // cm.bat from the run record beside the planner: the merges, the final copy and the final run.
   Process merger(prog + "Fuselor.exe", "\"" + without(idx) + "\"");
@@ -127,7 +131,9 @@ TEST(HostileScripts, CiBatAndCmBatRunNothingThatTheNamesHold) {
   Copy(idx + "cm.bat", work + "cm.bat");
   RunBatch(work + "cm.bat", work, temp.path() + "cm.out");
   const auto merged = Calls(bin + "nmzmerge.args");
-  EXPECT_EQ(merged.size(), made.size() - 1) << "pairs of pairs down to one index";
+  EXPECT_EQ(merged.size(), made.size() - 1)
+      << "pairs of pairs down to one index\n"
+      << ReadFile(work + "cm.bat") << ReadFile(temp.path() + "cm.out");
   for (const Lines& call : merged) {
     ASSERT_EQ(call.size(), 3u);
     for (const std::string& path : call) EXPECT_EQ(path.rfind(idx, 0), 0u) << path;

@@ -30,32 +30,47 @@ std::wstring OwnPath() {
   return std::wstring(path, length);
 }
 
-bool AppendRecord(const std::wstring& file, const std::string& bytes) {
-  // Calls may overlap in time; wait for the file while another call holds it.
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    HANDLE handle = CreateFileW(file.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      Sleep(10);
-      continue;
-    }
-    DWORD written = 0;
-    const BOOL ok =
-        WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    CloseHandle(handle);
-    return ok && written == bytes.size();
+// Opens `file` for `access` alone, waiting while another call holds it. Calls may overlap in
+// time, and under Wine a file may stay held for a moment after the call that held it ended.
+HANDLE OpenAlone(const std::wstring& file, DWORD access, DWORD disposition) {
+  for (int attempt = 0;; ++attempt) {
+    HANDLE handle =
+        CreateFileW(file.c_str(), access, 0, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE || attempt == 1000) return handle;
+    Sleep(10);
   }
+}
+
+// Says on the error output what failed, so the script's output shows why a call left no trace.
+bool Failed(const char* what) {
+  const std::string line = std::string("stand-in: ") + what + " failed, error " +
+                           std::to_string(GetLastError()) + "\r\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), line.data(), static_cast<DWORD>(line.size()), &written,
+            nullptr);
   return false;
 }
 
-void MakeIndex(const std::wstring& folder) {
-  CreateDirectoryW(folder.c_str(), nullptr);
+bool AppendRecord(const std::wstring& file, const std::string& bytes) {
+  HANDLE handle = OpenAlone(file, FILE_APPEND_DATA, OPEN_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) return Failed("opening the record");
+  DWORD written = 0;
+  const BOOL ok =
+      WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(handle);
+  return ok && written == bytes.size() ? true : Failed("writing the record");
+}
+
+bool MakeIndex(const std::wstring& folder) {
+  if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    return Failed("making the index folder");
   std::wstring file = folder;
   if (!file.empty() && file.back() != L'\\') file += L'\\';
   file += L"NMZ.r";
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  HANDLE handle = OpenAlone(file, GENERIC_WRITE, CREATE_ALWAYS);
+  if (handle == INVALID_HANDLE_VALUE) return Failed("making the index file");
+  CloseHandle(handle);
+  return true;
 }
 
 }  // namespace
@@ -70,11 +85,12 @@ int wmain(int argc, wchar_t** argv) {
   record += "\r\n";
   if (!AppendRecord(base + L".args", record)) return 3;
 
+  bool made = true;
   if (name == L"mknmz") {
     for (int i = 1; i + 1 < argc; ++i)
-      if (std::wstring(argv[i]) == L"-O") MakeIndex(argv[i + 1]);
+      if (std::wstring(argv[i]) == L"-O") made = MakeIndex(argv[i + 1]) && made;
   } else if (name == L"nmzmerge" && argc > 1) {
-    MakeIndex(argv[1]);
+    made = MakeIndex(argv[1]);
   }
-  return 0;
+  return made ? 0 : 4;
 }
