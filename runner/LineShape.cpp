@@ -28,7 +28,8 @@ LineShape IndexLine(const Words& tool, const BatchLine& line) {
   bool update = false;
   for (std::size_t i = 1; i < tool.size(); ++i) {
     if (tool[i] == "-s") update = true;
-    if (tool[i] == "-O" && i + 1 < tool.size()) shape.folder = tool[i + 1];
+    // The folder after -O is a value, never an option, whatever it is named.
+    if (tool[i] == "-O" && i + 1 < tool.size()) shape.folder = tool[++i];
   }
   if (shape.folder.empty()) return shape;
   shape.what = update ? What::kFinalIndex : What::kGroupIndex;

@@ -115,6 +115,8 @@ TEST(SplitScript, IndexBatchGroupsWhateverAUserLeftOfThem) {
       R"(mkdir D:\idx\1_0012)",
       R"(cmd /c mknmz -U -O D:\idx\1_0012 D:\s\d\ 1>D:\idx\1_0012.log 2>D:\idx\1_0012.err)",
       R"(C:\t\verdictor D:\idx\1_0012.log D:\idx\1_0012.err all.log)",
+      // a relative index folder named like mknmz's update option
+      R"(cmd /c mknmz -U -O -s D:\s\e\ 1>-s.log 2>-s.err)",
   };
   const runner::Script script = runner::SplitScript(Text(lines));
   ASSERT_EQ(script.kind, ScriptKind::kIndex);
@@ -122,7 +124,7 @@ TEST(SplitScript, IndexBatchGroupsWhateverAUserLeftOfThem) {
             (std::vector<Lines>{{"lines@1"},
                                 {R"(D:\i dx\1_0001\\)", R"(D:\idx\1_0003)", R"(D:\idx\1_0010)"},
                                 {"lines@11"},
-                                {R"(D:\idx\1_0012)"}}));
+                                {R"(D:\idx\1_0012)", "-s"}}));
   const Job& quoted = script.jobs[1];
   EXPECT_EQ(quoted.lines, Lines(lines.begin() + 2, lines.begin() + 5));
   EXPECT_EQ(quoted.checkedLog, R"(D:\i dx\1_0001.log)");
