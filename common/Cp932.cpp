@@ -1,17 +1,15 @@
 #include "common/Cp932.h"
 
+#include "platform/Cp932.h"
+
 namespace common::cp932 {
 
 bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+  return platform::cp932::IsLeadByte(byte);
 }
 
 std::size_t CharLength(std::string_view text, std::size_t i) {
-  if (!IsLeadByte(static_cast<unsigned char>(text[i])) || i + 1 >= text.size()) return 1;
-  // A byte that cannot follow a lead byte stays a character of its own, as the command
-  // interpreter reads it: a quote or % after a stray lead byte is still a quote or %.
-  const auto trail = static_cast<unsigned char>(text[i + 1]);
-  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
+  return platform::cp932::CharLength(text, i);
 }
 
 bool EndsWithBackslash(std::string_view text) {

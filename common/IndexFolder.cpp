@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <string>
 
 namespace common {
 
@@ -9,6 +10,16 @@ std::string GroupFolderName(std::int64_t round, std::int64_t number) {
   char name[48];
   std::snprintf(name, sizeof name, "%" PRId64 "_%4.4" PRId64, round, number);
   return name;
+}
+
+int GroupFolderRound(std::string_view name) {
+  const std::size_t underscore = name.find('_');
+  if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == name.size())
+    return 0;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if (i != underscore && (name[i] < '0' || name[i] > '9')) return 0;
+  if (underscore > 6) return 0;  // no plan reaches a million rounds
+  return std::stoi(std::string(name.substr(0, underscore)));
 }
 
 }  // namespace common

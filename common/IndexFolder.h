@@ -11,6 +11,9 @@ namespace common {
 // "1_12345"). Round 1 holds the planner's groups; the merge rounds count on from 2.
 std::string GroupFolderName(std::int64_t round, std::int64_t number);
 
+// The round of a group folder's name read back ("2_0001" gives 2); 0 for any other name.
+int GroupFolderRound(std::string_view name);
+
 // The checkers' summary log. It has no folder of its own: it lands in the folder that the
 // script runs in, which is not always the index folder.
 inline constexpr std::string_view kSummaryLog = "all.log";

@@ -2,20 +2,14 @@
 
 #include <vector>
 
+#include "platform/Cp932.h"
+
 namespace platform {
 
 namespace {
 
-// Length of the code page 932 character at text[i]: a second byte may be 0x5C without being a
-// separator. The same rule as the programs' own texts (common/Cp932.h), which this layer lies
-// below.
-std::size_t CharLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) || i + 1 >= text.size())
-    return 1;
-  const auto trail = static_cast<unsigned char>(text[i + 1]);
-  return (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC) ? 2 : 1;
-}
+// A second byte may be 0x5C without being a separator.
+using cp932::CharLength;
 
 struct Piece {
   std::string_view text;

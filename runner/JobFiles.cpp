@@ -53,11 +53,15 @@ JobFiles::JobFiles(platform::FileSystem& fs, platform::Processes& processes,
       stem_(SafeStem(scriptPath)) {}
 
 std::string JobFiles::BatchFile(std::size_t number) const {
-  return folder_ + stem_ + ".runplan-" + std::to_string(number) + ".bat";
+  return JobFile(number, ".bat");
 }
 
 std::string JobFiles::OutputFile(std::size_t number) const {
-  return folder_ + stem_ + ".runplan-" + std::to_string(number) + ".out";
+  return JobFile(number, ".out");
+}
+
+std::string JobFiles::JobFile(std::size_t number, std::string_view extension) const {
+  return folder_ + stem_ + ".runplan-" + std::to_string(number) + std::string(extension);
 }
 
 platform::Processes::Id JobFiles::Start(std::size_t number, const std::vector<std::string>& lines) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
@@ -31,6 +32,8 @@ class JobFiles {
   std::string OutputFile(std::size_t number) const;
 
  private:
+  std::string JobFile(std::size_t number, std::string_view extension) const;
+
   platform::FileSystem& fs_;
   platform::Processes& processes_;
   std::string interpreter_;

@@ -86,14 +86,4 @@ LineShape ShapeOf(std::string_view text) {
   return shape;
 }
 
-int RoundOf(std::string_view folder) {
-  const std::string name = NameOf(FolderKey(folder));
-  const std::size_t underscore = name.find('_');
-  if (underscore == std::string::npos || underscore == 0 || underscore + 1 == name.size()) return 0;
-  for (std::size_t i = 0; i < name.size(); ++i)
-    if (i != underscore && (name[i] < '0' || name[i] > '9')) return 0;
-  if (underscore > 6) return 0;  // no plan reaches a million rounds
-  return std::stoi(name.substr(0, underscore));
-}
-
 }  // namespace runner

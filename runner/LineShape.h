@@ -29,7 +29,4 @@ struct LineShape {
 
 LineShape ShapeOf(std::string_view line);
 
-// The round of a result folder name such as "2_0001"; 0 for any other name.
-int RoundOf(std::string_view folder);
-
 }  // namespace runner

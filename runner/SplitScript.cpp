@@ -1,5 +1,7 @@
 #include <map>
 
+#include "common/IndexFolder.h"
+
 #include "runner/LineShape.h"
 #include "runner/PathText.h"
 #include "runner/Script.h"
@@ -9,6 +11,11 @@ namespace runner {
 namespace {
 
 using What = LineShape::What;
+
+// The round of a result folder such as "D:\idx\2_0001\"; 0 for any other folder.
+int RoundOf(std::string_view folder) {
+  return common::GroupFolderRound(NameOf(FolderKey(folder)));
+}
 
 struct ShapedLines {
   const std::vector<std::string>& lines;

@@ -3,18 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Cp932.h"
+
 // Linux keeps names as UTF-8 while the programs work in code page 932. Names are converted at
 // the file-system boundary.
 namespace platform::posix {
 
-// A UTF-8 text in code page 932, and whether it is held exactly: converted back it gives the
-// same bytes (glibc maps ¥ to 0x5C, the backslash, which comes back as "\"). When it is not,
-// `text` shows '?' for each character that is not held. Without `backslashHeld` a backslash is
-// not held either: in a name it would read as a separator.
-struct Cp932Text {
-  std::string text;
-  bool exact = true;
-};
+// A UTF-8 text in code page 932, held exactly when converted back it gives the same bytes
+// (glibc maps ¥ to 0x5C, the backslash, which comes back as "\"). Without `backslashHeld` a
+// backslash is not held either: in a name it would read as a separator.
 Cp932Text ToCp932(std::string_view utf8, bool backslashHeld = true);
 
 // True when the bytes are valid UTF-8.

@@ -41,7 +41,7 @@ class PosixSearch : public FolderSearch {
     const dirent* d = readdir(dir_);
     if (d == nullptr) return false;
     // A backslash separates folders in the programs' paths: "..\\x" would lead out of the tree.
-    posix::Cp932Text name = posix::ToCp932(d->d_name, false);
+    Cp932Text name = posix::ToCp932(d->d_name, false);
     entry.name = std::move(name.text);
     entry.nameExact = name.exact;
     entry.utf8Name.clear();
@@ -208,7 +208,7 @@ class PosixFileSystem : public FileSystem {
     }
     current.resize(std::strlen(current.c_str()));
     // The programs speak Windows paths: '/' separators become backslashes.
-    posix::Cp932Text folder = posix::ToCp932(current);
+    Cp932Text folder = posix::ToCp932(current);
     if (!folder.exact) throw TextNotHeld(folder.text);
     return FoldFullPath(folder.text, path, false);
   }

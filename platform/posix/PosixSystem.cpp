@@ -18,7 +18,7 @@ namespace platform {
 namespace {
 
 std::string Exact(std::string_view utf8) {
-  posix::Cp932Text text = posix::ToCp932(utf8);
+  Cp932Text text = posix::ToCp932(utf8);
   if (!text.exact) throw TextNotHeld(text.text);
   return std::move(text.text);
 }

@@ -41,7 +41,7 @@ class Win32Search : public FolderSearch {
       }
     }
     pending_ = false;
-    win32::Cp932Text name = win32::ToCp932(data_.cFileName);
+    Cp932Text name = win32::ToCp932(data_.cFileName);
     entry.name = std::move(name.text);
     entry.nameExact = name.exact;
     entry.utf8Name = name.exact ? std::string() : win32::ToUtf8(data_.cFileName);

@@ -33,7 +33,7 @@ TEST(PosixEncoding, ANameIsHeldExactlyOrShownWithQuestionMarks) {
       {"D:\\idx\\", true, "D:\\idx\\", true},  // in a path text, a separator
   };
   for (const Case& c : cases) {
-    const platform::posix::Cp932Text text = platform::posix::ToCp932(c.utf8, c.backslashHeld);
+    const platform::Cp932Text text = platform::posix::ToCp932(c.utf8, c.backslashHeld);
     EXPECT_EQ(text.text, c.cp932) << c.utf8;
     EXPECT_EQ(text.exact, c.exact) << c.utf8;
   }

@@ -65,7 +65,7 @@ TEST(Win32Platform, TextsAreHeldExactlyOrShownWithQuestionMarks) {
       {L"\u6CE2\u301C\u7DDA", "\x94\x67?\x90\xFC", false},  // 波〜線
   };
   for (const Case& c : cases) {
-    const platform::win32::Cp932Text text = platform::win32::ToCp932(c.wide);
+    const platform::Cp932Text text = platform::win32::ToCp932(c.wide);
     EXPECT_EQ(text.text, c.cp932) << c.cp932;
     EXPECT_EQ(text.exact, c.exact) << c.cp932;
     if (!c.exact) {

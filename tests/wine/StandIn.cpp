@@ -9,20 +9,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/win32/Encoding.h"
 
-std::string ToCp932(const std::wstring& wide) {
-  if (wide.empty()) return {};
-  const int size = static_cast<int>(wide.size());
-  // No look-alikes: a character that code page 932 cannot hold is recorded as '?', so an
-  // argument that is not exactly the path on the disk never passes for it.
-  const int needed = WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0,
-                                         nullptr, nullptr);
-  std::string bytes(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide.data(), size, bytes.data(), needed, nullptr,
-                      nullptr);
-  return bytes;
-}
+namespace {
 
 std::wstring OwnPath() {
   wchar_t path[4096];
@@ -81,7 +70,9 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring name = base.substr(base.rfind(L'\\') + 1);
 
   std::string record;
-  for (int i = 1; i < argc; ++i) record += ToCp932(argv[i]) + "\r\n";
+  // No look-alikes: a character that code page 932 cannot hold is recorded as '?', so an
+  // argument that is not exactly the path on the disk never passes for it.
+  for (int i = 1; i < argc; ++i) record += platform::win32::FromWide(argv[i]) + "\r\n";
   record += "\r\n";
   if (!AppendRecord(base + L".args", record)) return 3;
 
