@@ -30,6 +30,7 @@ void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std:
   WalkState& walk = walk_;
   ++walk.curlevel;
   if (walk.curlevel == 1) walk.sourceRow = path;
+  observer_.Walking({++foldersEntered_, totalfilenum_, path});
 
   if (auto search = SearchOrEmpty(fs_, path)) {
     platform::SearchEntry entry;

@@ -45,6 +45,7 @@ class FolderWalk {
   common::RunObserver& observer_;
   WalkState walk_;
   std::int32_t totalfilenum_ = 0;
+  std::int64_t foldersEntered_ = 0;
   std::vector<LeftOutFolder> leftOut_;
 };
 
