@@ -1,14 +1,14 @@
 #include "checker/Verdictor.h"
 
 #include <chrono>
-#include <cstdint>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "checker/LogReader.h"
 #include "checker/RateNumber.h"
-#include "checker/TimeStamp.h"
+#include "common/DayCount.h"
+#include "common/SummaryLine.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 
@@ -20,7 +20,7 @@ namespace texts = common::texts;
 
 // The indexer pads its rate line so that the figure starts after this many bytes.
 constexpr std::size_t kRateFigureOffset = 21;
-constexpr std::int32_t kFastRunBonus = 10;
+using Outcome = common::RunStatus::Outcome;
 
 void WriteLine(platform::System& system, std::string_view text, std::string_view name = {}) {
   std::string line(text);
@@ -43,23 +43,22 @@ bool KeepsErrors(platform::FileSystem& fs, const std::string& errorFile) {
 // An empty log line means the run ended normally; the error file tells whether it said
 // something. A run that found nothing to index may have said why (a folder gone since the plan),
 // so its error file is measured too and kept when it holds anything.
-std::int32_t JudgeRun(platform::FileSystem& fs, platform::System& system,
-                      const std::string& logFile, const std::string& errorFile,
-                      const std::string& lastLine) {
+Outcome JudgeRun(platform::FileSystem& fs, platform::System& system, const std::string& logFile,
+                 const std::string& errorFile, const std::string& lastLine) {
   if (lastLine.empty()) {
-    if (!KeepsErrors(fs, errorFile)) return 0;
+    if (!KeepsErrors(fs, errorFile)) return Outcome::kIndexed;
     WriteLine(system, texts::kErrorMessagesPresent, errorFile);
-    return 2;
+    return Outcome::kMessages;
   }
   if (lastLine == texts::kNoFilesToIndex) {
     const bool errors = KeepsErrors(fs, errorFile);
     WriteLine(system, texts::kNoData);
-    if (!errors) return 0;
+    if (!errors) return Outcome::kIndexed;
     WriteLine(system, texts::kErrorMessagesPresent, errorFile);
-    return 2;
+    return Outcome::kMessages;
   }
   WriteLine(system, texts::kNotEndedNormally, logFile);
-  return 3;
+  return Outcome::kNotEnded;
 }
 
 // The figure after the rate line's first bytes; above 10 files a second marks a fast run.
@@ -105,16 +104,16 @@ void Judge(platform::FileSystem& fs, platform::System& system,
   }
   log->Close();
 
-  std::int32_t status = JudgeRun(fs, system, logFile, errorFile, lines.lastLine);
+  common::RunStatus status{JudgeRun(fs, system, logFile, errorFile, lines.lastLine)};
   if (args.size() < 3) return;
 
-  if (!lines.rateLine.empty() && IsFastRun(lines.rateLine, system.DecimalSeparator(), logFile))
-    status += kFastRunBonus;
+  status.fast =
+      !lines.rateLine.empty() && IsFastRun(lines.rateLine, system.DecimalSeparator(), logFile);
 
   // Append creates a missing summary log but never empties one it cannot open: earlier
   // lines outlive a locked or read-only file, which fails like any other file operation.
   auto summary = AppendWhenFree(fs, system, args[2]);
-  summary->Write(logFile + "," + std::to_string(status) + "," + TimeStamp(system.Now()) + "\r\n");
+  summary->Write(common::SummaryLineText({logFile, status, common::DayCount(system.Now())}));
   summary->Close();
 }
 

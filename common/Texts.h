@@ -226,3 +226,85 @@ inline constexpr std::string_view kNotAnIntegerUsing =
     "\x9F\x82\xCC\x92\x6C\x82\xF0\x8E\x67\x82\xA2\x82\xDC\x82\xB7: ";
 
 }  // namespace common::texts
+
+// runplan's own words, with {0}, {1}, ... where the values go (common/Format.h).
+namespace common::texts::runplan {
+
+inline constexpr std::string_view kProgress = "[{0}/{1}] {2} {3} in {4}, {5} so far";
+inline constexpr std::string_view kTimeLeft = ", about {0} left";
+inline constexpr std::string_view kWithReason = "{0} ({1})";
+inline constexpr std::string_view kReasonAndDetail = "{0}, {1}";
+
+inline constexpr std::string_view kLineJob = "line {0}";
+inline constexpr std::string_view kStepJob = "round {0} {1}";
+inline constexpr std::string_view kFinalJob = "final lines";
+
+inline constexpr std::string_view kDone = "done";
+inline constexpr std::string_view kFailed = "FAILED";
+inline constexpr std::string_view kStopped = "stopped";
+inline constexpr std::string_view kRan = "ran";
+inline constexpr std::string_view kNotRun = "not run";
+
+inline constexpr std::string_view kStatus = "status {0}";
+inline constexpr std::string_view kExitCode = "exit code {0}";
+inline constexpr std::string_view kNoSummaryLine = "no summary line";
+inline constexpr std::string_view kNoCheckerLine = "no checker line";
+inline constexpr std::string_view kSummaryLogNotRead = "summary log not read";
+inline constexpr std::string_view kNotStarted = "not started";
+inline constexpr std::string_view kDoneBefore = "done before";
+inline constexpr std::string_view kNoWholeIndex = "no whole index";
+
+inline constexpr std::string_view kKeptAside = "runplan: kept {0} as {1}";
+inline constexpr std::string_view kDidNotStart = "runplan: {0} did not start: {1}";
+inline constexpr std::string_view kError = "runplan: {0}";
+inline constexpr std::string_view kInterruptedResumable =
+    "runplan: interrupted: no further job started, the running ones were stopped; --resume goes "
+    "on from here";
+inline constexpr std::string_view kInterrupted =
+    "runplan: interrupted: no further job started, the running ones were stopped";
+inline constexpr std::string_view kMergesHalted =
+    "runplan: a merge failed, so no further round started";
+inline constexpr std::string_view kMergeOf = "the merge into {0} of {1} and {2}";
+inline constexpr std::string_view kCopyOf = "the copy of {0} into {1}";
+inline constexpr std::string_view kLeftNoWholeIndex =
+    "runplan: {0} (line {1}) left no whole index: {2} missing";
+inline constexpr std::string_view kInputLacks = "; {0} lacks {1}";
+
+inline constexpr std::string_view kGroupsSummary =
+    "runplan: {0} groups: {1} done, {2} failed, {3} stopped or not run";
+inline constexpr std::string_view kFailedGroups = "failed groups, with their log and error files:";
+inline constexpr std::string_view kMergesSummary =
+    "runplan: {0} merges and copies: {1} done, {2} failed, {3} stopped, {4} not run";
+inline constexpr std::string_view kJobSummary = "runplan: {0}: {1}";
+
+inline constexpr std::string_view kCannotReadScript = "runplan: cannot read the script: {0}";
+inline constexpr std::string_view kNeitherScript =
+    "runplan: {0} is neither a ci.bat nor a cm.bat: {1}";
+inline constexpr std::string_view kBothKinds =
+    "it holds the lines of both: the group runs of a ci.bat and the merges of a cm.bat";
+inline constexpr std::string_view kNoKind =
+    "it holds no line that runs mknmz, nmzmerge, xcopy or the checker";
+inline constexpr std::string_view kResumeIsForIndex =
+    "runplan: --resume goes with a ci.bat; a cm.bat runs all its merges again";
+inline constexpr std::string_view kNoInterpreter =
+    "runplan: this system has no command interpreter for batch files: ci.bat and cm.bat run "
+    "with runplan.exe on Windows";
+
+inline constexpr std::string_view kJobsOutOfRange =
+    "-j takes a number of jobs from 1 to {0}, not '{1}'";
+inline constexpr std::string_view kJobsTwice = "-j is given twice";
+inline constexpr std::string_view kJobsMissing = "-j needs the number of jobs";
+inline constexpr std::string_view kUnknownOption = "unknown option {0}";
+inline constexpr std::string_view kOneScript = "one script at a time, not also {0}";
+inline constexpr std::string_view kEmptyScriptName = "the script's name is empty";
+inline constexpr std::string_view kNoScript = "no script given";
+
+inline constexpr std::string_view kUsage =
+    "usage: runplan SCRIPT [-j N] [--resume]\r\n"
+    "  SCRIPT    a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
+    "  -j N      run N jobs at once (default: one per logical processor; each mknmz\r\n"
+    "            holds its own memory)\r\n"
+    "  --resume  ci.bat only: skip the groups already done, run the others again\r\n"
+    "exit code: 0 when every job is done, 1 when one failed or was stopped, 2 for bad input\r\n";
+
+}  // namespace common::texts::runplan

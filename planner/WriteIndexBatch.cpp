@@ -1,8 +1,6 @@
 #include "planner/WriteIndexBatch.h"
 
-#include "common/IndexFolder.h"
-#include "common/NamazuCommands.h"
-#include "common/ScriptText.h"
+#include "common/IndexScript.h"
 
 namespace planner {
 
@@ -11,15 +9,15 @@ std::string IndexBatchPath(const Plan& plan) {
 }
 
 void WriteIndexBatch(platform::FileSystem& fs, const Plan& plan) {
+  std::vector<common::IndexGroup> groups;
+  for (const PlanEntry& entry : plan.entries)
+    if (entry.kind == PlanEntry::Kind::kGroup)
+      groups.push_back(
+          common::PlannedGroup(plan.indexFolder, entry.group, entry.folder, plan.programDirectory));
+  // Every line is made before the file: a path no line can carry leaves the earlier ci.bat.
+  const std::vector<std::string> lines = common::IndexScriptLines(groups);
   auto script = fs.Create(IndexBatchPath(plan));
-  auto line = [&](const std::string& text) { script->Write(text + "\r\n"); };
-  for (const PlanEntry& entry : plan.entries) {
-    if (entry.kind != PlanEntry::Kind::kGroup) continue;
-    const std::string group = plan.indexFolder + common::GroupFolderName(1, entry.group);
-    line("mkdir " + common::ScriptArgument(group));
-    line(common::namazu::IndexGroupCommand(group, entry.folder));
-    line(common::namazu::CheckGroupCommand(plan.programDirectory, group));
-  }
+  for (const std::string& line : lines) script->Write(line + "\r\n");
   script->Close();
 }
 

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "platform/Cp932.h"
+#include "platform/PathText.h"
 
 namespace platform {
 
 namespace {
 
-// A second byte may be 0x5C without being a separator.
 using cp932::CharLength;
+using path::IsSeparatorAt;
 
 struct Piece {
   std::string_view text;
@@ -21,7 +22,7 @@ std::vector<Piece> Cut(std::string_view path) {
   std::vector<Piece> pieces;
   std::size_t nameStart = 0;
   for (std::size_t i = 0; i < path.size();) {
-    if (path[i] == '\\' || path[i] == '/') {
+    if (IsSeparatorAt(path, i)) {
       if (i > nameStart) pieces.push_back({path.substr(nameStart, i - nameStart), false});
       pieces.push_back({path.substr(i, 1), true});
       nameStart = ++i;
@@ -59,9 +60,7 @@ void Fold(Folded& folded, std::string_view rest) {
 
 // Splits an absolute path into its root and the rest; the rest of a relative path is itself.
 bool SplitRoot(std::string_view path, bool drives, std::string& root, std::string_view& rest) {
-  auto separator = [&](std::size_t i) {
-    return i < path.size() && (path[i] == '\\' || path[i] == '/');
-  };
+  auto separator = [&](std::size_t i) { return IsSeparatorAt(path, i); };
   if (drives && separator(0) && separator(1)) {
     // \\server\share\: the first two names after the two separators belong to the root.
     std::size_t i = 2;

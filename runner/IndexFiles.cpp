@@ -1,14 +1,14 @@
 #include "runner/IndexFiles.h"
 
-#include "common/NamazuCommands.h"
+#include "common/Namazu.h"
 #include "common/Texts.h"
-#include "runner/PathText.h"
+#include "platform/PathText.h"
 
 namespace runner {
 
 std::vector<std::string> MissingIndexFiles(platform::FileSystem& fs, const std::string& folder) {
   std::vector<std::string> missing;
-  const std::string base = FolderKey(folder) + "\\";
+  const std::string base = platform::path::FolderKey(folder) + "\\";
   for (std::string_view name : common::namazu::kWholeIndexFiles)
     if (!fs.FileExists(base + std::string(name))) missing.emplace_back(name);
   return missing;

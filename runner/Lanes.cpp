@@ -2,88 +2,91 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 
 namespace runner {
 
 namespace {
 
-using Id = platform::Processes::Id;
 using namespace std::chrono_literals;
 
 // How long the stopped jobs get to report their end before they are given up.
 constexpr auto kStopLimit = 30s;
 
-std::vector<Id> Ids(const std::map<Id, std::size_t>& running) {
-  std::vector<Id> ids;
-  for (const auto& [id, job] : running) ids.push_back(id);
-  return ids;
-}
+class Lanes {
+ public:
+  Lanes(JobRunner& runner, unsigned width, LaneEvents& events)
+      : runner_(runner), width_(width), events_(events) {}
 
-void StopAll(platform::Processes& processes, std::map<Id, std::size_t>& running,
-             LaneEvents& events) {
-  for (const auto& [id, job] : running) processes.Stop(id);
-  const auto end = processes.SteadyTime() + std::chrono::milliseconds(kStopLimit);
-  while (!running.empty()) {
-    const auto left = end - processes.SteadyTime();
-    if (left <= 0ms) break;
-    const std::optional<platform::Processes::Exit> exit = processes.WaitAny(Ids(running), left);
-    if (!exit) continue;
-    const std::size_t job = running.at(exit->id);
-    running.erase(exit->id);
-    events.Ended(job, exit->code, true);
-  }
-  for (const auto& [id, job] : running) events.Ended(job, platform::Processes::kStoppedCode, true);
-  running.clear();
-}
-
-}  // namespace
-
-namespace {
-
-LanesEnd RunStages(platform::Processes& processes,
-                   const std::vector<std::vector<std::size_t>>& stages, unsigned width,
-                   LaneEvents& events, std::map<Id, std::size_t>& running) {
-  for (std::size_t stage = 0; stage < stages.size(); ++stage) {
-    if (stage > 0 && !events.MayGoOn()) return LanesEnd::kHalted;
-    const std::vector<std::size_t>& jobs = stages[stage];
-    std::size_t next = 0;
-    while (next < jobs.size() || !running.empty()) {
-      while (running.size() < width && next < jobs.size()) {
-        if (processes.Interrupted()) {
-          StopAll(processes, running, events);
-          return LanesEnd::kInterrupted;
+  LanesEnd Run(const std::vector<std::vector<std::size_t>>& stages) {
+    for (std::size_t stage = 0; stage < stages.size(); ++stage) {
+      if (stage > 0 && !events_.MayGoOn()) return LanesEnd::kHalted;
+      const std::vector<std::size_t>& jobs = stages[stage];
+      std::size_t next = 0;
+      while (next < jobs.size() || !laneOf_.empty()) {
+        while (laneOf_.size() < width_ && next < jobs.size()) {
+          if (runner_.Interrupted()) return StopAll();
+          const std::size_t job = jobs[next++];
+          const unsigned lane = FreeLane();
+          if (events_.Start(job, lane)) laneOf_[job] = lane;
         }
-        const std::size_t job = jobs[next++];
-        if (const std::optional<Id> id = events.Start(job)) running[*id] = job;
-      }
-      if (running.empty()) continue;
-      // The limit only bounds one wait; an end or an interrupt ends it sooner.
-      const std::optional<platform::Processes::Exit> exit =
-          processes.WaitAny(Ids(running), std::chrono::minutes(10));
-      if (exit) {
-        const std::size_t job = running.at(exit->id);
-        running.erase(exit->id);
-        events.Ended(job, exit->code, false);
-      } else if (processes.Interrupted()) {
-        StopAll(processes, running, events);
-        return LanesEnd::kInterrupted;
+        if (laneOf_.empty()) continue;
+        // The limit only bounds one wait; an end or an interrupt ends it sooner.
+        if (const std::optional<JobRunner::Ended> end = runner_.Wait(std::chrono::minutes(10)))
+          Ended(*end);
+        else if (runner_.Interrupted())
+          return StopAll();
       }
     }
+    return LanesEnd::kAll;
   }
-  return LanesEnd::kAll;
-}
+
+  // A failure that ends the run (standard output gone, say) leaves no job running behind it.
+  void StopRunning() {
+    if (!laneOf_.empty()) runner_.StopAll();
+  }
+
+ private:
+  unsigned FreeLane() const {
+    std::set<unsigned> busy;
+    for (const auto& [job, lane] : laneOf_) busy.insert(lane);
+    unsigned lane = 0;
+    while (busy.count(lane) > 0) ++lane;
+    return lane;
+  }
+
+  void Ended(const JobRunner::Ended& end) {
+    laneOf_.erase(end.job);
+    events_.Ended(end);
+  }
+
+  LanesEnd StopAll() {
+    runner_.StopAll();
+    const auto deadline = runner_.Now() + std::chrono::milliseconds(kStopLimit);
+    while (runner_.Running() > 0) {
+      const auto left = deadline - runner_.Now();
+      if (left <= 0ms) break;
+      if (const std::optional<JobRunner::Ended> end = runner_.Wait(left)) Ended(*end);
+    }
+    for (const JobRunner::Ended& end : runner_.Abandon()) Ended(end);
+    return LanesEnd::kInterrupted;
+  }
+
+  JobRunner& runner_;
+  const unsigned width_;
+  LaneEvents& events_;
+  std::map<std::size_t, unsigned> laneOf_;  // running jobs
+};
 
 }  // namespace
 
-LanesEnd RunLanes(platform::Processes& processes,
-                  const std::vector<std::vector<std::size_t>>& stages, unsigned width,
-                  LaneEvents& events) {
-  std::map<Id, std::size_t> running;
+LanesEnd RunLanes(JobRunner& runner, const std::vector<std::vector<std::size_t>>& stages,
+                  unsigned width, LaneEvents& events) {
+  Lanes lanes(runner, width, events);
   try {
-    return RunStages(processes, stages, width, events, running);
+    return lanes.Run(stages);
   } catch (...) {
-    // A failure that ends the run (standard output gone, say) leaves no job running behind it.
-    for (const auto& [id, job] : running) processes.Stop(id);
+    lanes.StopRunning();
     throw;
   }
 }

@@ -1,11 +1,17 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/FileSystem.h"
+#include "runner/Observer.h"
 
 namespace runner {
+
+// A name beside `path` for keeping it: "1_0812" gives "1_0812.old2", "1_0812.log" gives
+// "1_0812.old2.log" (the extension stays last, so the file still opens as before).
+std::string AsideName(std::string_view path, int number);
 
 struct Moved {
   std::string from;
@@ -16,5 +22,8 @@ struct Moved {
 // a new name beside it with the same number for all, the first number under which none of
 // them exists (see AsideName). Nothing is deleted or replaced.
 std::vector<Moved> MoveAside(platform::FileSystem& fs, const std::vector<std::string>& paths);
+
+// MoveAside, telling `observer` where each went.
+void KeepAside(platform::FileSystem& fs, const std::vector<std::string>& paths, Observer& observer);
 
 }  // namespace runner

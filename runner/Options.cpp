@@ -1,5 +1,8 @@
 #include "runner/Options.h"
 
+#include "common/Format.h"
+#include "common/Texts.h"
+
 namespace runner {
 
 namespace {
@@ -14,14 +17,15 @@ unsigned JobCount(const std::string& text) {
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   if (text.empty() || value < 1 || value > kMostJobs)
-    throw UsageError("-j takes a number of jobs from 1 to " + std::to_string(kMostJobs) +
-                     ", not '" + text + "'");
+    throw UsageError(
+        common::Format(common::texts::runplan::kJobsOutOfRange, {std::to_string(kMostJobs), text}));
   return static_cast<unsigned>(value);
 }
 
 }  // namespace
 
 Options ReadOptions(const std::vector<std::string>& arguments) {
+  namespace t = common::texts::runplan;
   Options options;
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -29,26 +33,26 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
     if (argument == "--resume") {
       options.resume = true;
     } else if (argument.rfind("-j", 0) == 0) {
-      if (jobsGiven) throw UsageError("-j is given twice");
+      if (jobsGiven) throw UsageError(std::string(t::kJobsTwice));
       jobsGiven = true;
       if (argument.size() > 2) {
         options.jobs = JobCount(argument.substr(2));
       } else if (i + 1 < arguments.size()) {
         options.jobs = JobCount(arguments[++i]);
       } else {
-        throw UsageError("-j needs the number of jobs");
+        throw UsageError(std::string(t::kJobsMissing));
       }
     } else if (argument.size() > 1 && argument[0] == '-') {
-      throw UsageError("unknown option " + argument);
+      throw UsageError(common::Format(t::kUnknownOption, {argument}));
     } else if (!options.script.empty()) {
-      throw UsageError("one script at a time, not also " + argument);
+      throw UsageError(common::Format(t::kOneScript, {argument}));
     } else if (argument.empty()) {
-      throw UsageError("the script's name is empty");
+      throw UsageError(std::string(t::kEmptyScriptName));
     } else {
       options.script = argument;
     }
   }
-  if (options.script.empty()) throw UsageError("no script given");
+  if (options.script.empty()) throw UsageError(std::string(t::kNoScript));
   return options;
 }
 

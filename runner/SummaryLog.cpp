@@ -1,6 +1,6 @@
 #include "runner/SummaryLog.h"
 
-#include <charconv>
+#include "common/SummaryLine.h"
 
 namespace runner {
 
@@ -12,25 +12,6 @@ std::optional<int> Found(const std::map<std::string, int>& map, const std::strin
 }
 
 }  // namespace
-
-std::optional<SummaryLine> ParseSummaryLine(std::string_view line) {
-  const std::size_t second = line.rfind(',');
-  if (second == std::string_view::npos || second == 0) return std::nullopt;
-  const std::size_t first = line.rfind(',', second - 1);
-  if (first == std::string_view::npos) return std::nullopt;
-  SummaryLine parsed;
-  parsed.log = std::string(line.substr(0, first));
-  const std::string_view status = line.substr(first + 1, second - first - 1);
-  auto [statusEnd, statusError] =
-      std::from_chars(status.data(), status.data() + status.size(), parsed.status);
-  if (statusError != std::errc() || statusEnd != status.data() + status.size()) return std::nullopt;
-  std::string_view stamp = line.substr(second + 1);
-  while (!stamp.empty() && stamp.front() == ' ') stamp.remove_prefix(1);
-  auto [stampEnd, stampError] =
-      std::from_chars(stamp.data(), stamp.data() + stamp.size(), parsed.stamp);
-  if (stampError != std::errc() || stampEnd != stamp.data() + stamp.size()) return std::nullopt;
-  return parsed;
-}
 
 std::optional<int> SummaryLogs::Latest(const std::string& path, const std::string& log) {
   return Found(ReadOn(path).latest, log);
@@ -70,10 +51,11 @@ SummaryLogs::Log& SummaryLogs::ReadOn(const std::string& path) {
     std::string_view line = lines.substr(0, feed);
     lines.remove_prefix(feed + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::optional<SummaryLine> parsed = ParseSummaryLine(line);
+    const std::optional<common::SummaryLine> parsed = common::ReadSummaryLine(line);
     if (!parsed) continue;
-    log.appended[parsed->log] = parsed->status;
-    if (parsed->stamp > scriptStamp_) log.latest[parsed->log] = parsed->status;
+    const int status = parsed->status.Number();
+    log.appended[parsed->logFile] = status;
+    if (parsed->stamp > scriptStamp_) log.latest[parsed->logFile] = status;
   }
   return log;
 }

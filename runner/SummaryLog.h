@@ -9,18 +9,9 @@
 
 #include "platform/FileSystem.h"
 
-// The checker's summary log as runplan reads it: one line per checked run, "log,status,stamp".
+// The checker's summary log as runplan reads it, as the checkers append to it (its lines:
+// common/SummaryLine.h).
 namespace runner {
-
-struct SummaryLine {
-  std::string log;  // the log file as the checker received it
-  int status = 0;
-  double stamp = 0;  // days since 30 December 1899
-};
-
-// Split at the last two commas, since a log file's name may hold commas. Nothing for a line
-// that is not a summary line.
-std::optional<SummaryLine> ParseSummaryLine(std::string_view line);
 
 // Run status 0 and 10 mean the run is done; 2, 3, 12 and 13 that it needs attention.
 inline bool IsDone(int status) {

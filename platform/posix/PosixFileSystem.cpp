@@ -10,6 +10,7 @@
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
 #include "platform/FullPath.h"
+#include "platform/posix/Descriptor.h"
 #include "platform/posix/Encoding.h"
 #include "platform/posix/LocalClock.h"
 
@@ -79,9 +80,6 @@ class PosixSearch : public FolderSearch {
 class PosixOutput : public OutputFile {
  public:
   PosixOutput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixOutput() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
   PosixOutput(const PosixOutput&) = delete;
   PosixOutput& operator=(const PosixOutput&) = delete;
 
@@ -89,7 +87,7 @@ class PosixOutput : public OutputFile {
   // later at the close, after the planner has already recorded its run.
   void Write(std::string_view bytes) override {
     while (!bytes.empty()) {
-      ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+      ssize_t n = ::write(fd_.get(), bytes.data(), bytes.size());
       if (n < 0) {
         if (errno == EINTR) continue;
         Fail(path_);
@@ -99,28 +97,23 @@ class PosixOutput : public OutputFile {
   }
 
   void Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(path_);
+    if (!fd_.Close()) Fail(path_);
   }
 
  private:
-  int fd_;
+  posix::Descriptor fd_;
   std::string path_;
 };
 
 class PosixInput : public InputFile {
  public:
   PosixInput(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
-  ~PosixInput() override {
-    if (fd_ >= 0) ::close(fd_);
-  }
   PosixInput(const PosixInput&) = delete;
   PosixInput& operator=(const PosixInput&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size) override {
     while (true) {
-      ssize_t n = ::read(fd_, buffer, size);
+      ssize_t n = ::read(fd_.get(), buffer, size);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno != EINTR) Fail(path_);
     }
@@ -128,20 +121,18 @@ class PosixInput : public InputFile {
 
   bool SeekTo(std::uint64_t offset) override {
     struct stat st {};
-    if (fstat(fd_, &st) != 0) Fail(path_);
+    if (fstat(fd_.get(), &st) != 0) Fail(path_);
     if (offset > static_cast<std::uint64_t>(st.st_size)) return false;
-    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) Fail(path_);
+    if (::lseek(fd_.get(), static_cast<off_t>(offset), SEEK_SET) < 0) Fail(path_);
     return true;
   }
 
   void Close() override {
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail(path_);
+    if (!fd_.Close()) Fail(path_);
   }
 
  private:
-  int fd_;
+  posix::Descriptor fd_;
   std::string path_;
 };
 
@@ -185,11 +176,11 @@ class PosixFileSystem : public FileSystem {
   }
 
   std::uint64_t SizeForUpdate(const std::string& path) override {
-    int fd = OpenOrFail(path, O_RDWR);
+    posix::Descriptor fd(OpenOrFail(path, O_RDWR));
     struct stat st {};
-    int rc = fstat(fd, &st);
+    int rc = fstat(fd.get(), &st);
     int error = errno;
-    if (::close(fd) != 0 && rc == 0) Fail(path);
+    if (!fd.Close() && rc == 0) Fail(path);
     if (rc != 0) Fail(path, error);
     return static_cast<std::uint64_t>(st.st_size);
   }

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/win32/Encoding.h"
 #include "platform/win32/ExtendedPath.h"
+#include "platform/win32/Handle.h"
 
 namespace platform {
 
@@ -60,9 +61,6 @@ class Win32Search : public FolderSearch {
 class Win32Output : public OutputFile {
  public:
   Win32Output(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-  ~Win32Output() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
   Win32Output(const Win32Output&) = delete;
   Win32Output& operator=(const Win32Output&) = delete;
 
@@ -72,57 +70,50 @@ class Win32Output : public OutputFile {
     while (!bytes.empty()) {
       DWORD written = 0;
       const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr)) Fail(path_);
+      if (!WriteFile(handle_.get(), bytes.data(), chunk, &written, nullptr)) Fail(path_);
       if (written == 0) Fail(path_, ERROR_WRITE_FAULT);
       bytes.remove_prefix(written);
     }
   }
 
   void Close() override {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) Fail(path_);
+    if (!handle_.Close()) Fail(path_);
   }
 
  private:
-  HANDLE handle_;
+  win32::Handle handle_;
   std::string path_;
 };
 
 class Win32Input : public InputFile {
  public:
   Win32Input(HANDLE handle, std::string path) : handle_(handle), path_(std::move(path)) {}
-  ~Win32Input() override {
-    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
   Win32Input(const Win32Input&) = delete;
   Win32Input& operator=(const Win32Input&) = delete;
 
   std::size_t Read(char* buffer, std::size_t size) override {
     DWORD read = 0;
     const auto chunk = static_cast<DWORD>(size < (1u << 30) ? size : (1u << 30));
-    if (!ReadFile(handle_, buffer, chunk, &read, nullptr)) Fail(path_);
+    if (!ReadFile(handle_.get(), buffer, chunk, &read, nullptr)) Fail(path_);
     return read;
   }
 
   bool SeekTo(std::uint64_t offset) override {
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(handle_, &size)) Fail(path_);
+    if (!GetFileSizeEx(handle_.get(), &size)) Fail(path_);
     if (offset > static_cast<std::uint64_t>(size.QuadPart)) return false;
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(offset);
-    if (!SetFilePointerEx(handle_, position, nullptr, FILE_BEGIN)) Fail(path_);
+    if (!SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN)) Fail(path_);
     return true;
   }
 
   void Close() override {
-    HANDLE handle = handle_;
-    handle_ = INVALID_HANDLE_VALUE;
-    if (!CloseHandle(handle)) Fail(path_);
+    if (!handle_.Close()) Fail(path_);
   }
 
  private:
-  HANDLE handle_;
+  win32::Handle handle_;
   std::string path_;
 };
 
@@ -198,11 +189,12 @@ class Win32FileSystem : public FileSystem {
   }
 
   std::uint64_t SizeForUpdate(const std::string& path) override {
-    HANDLE handle = OpenOrFail(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING);
+    win32::Handle handle(
+        OpenOrFail(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING));
     LARGE_INTEGER size{};
-    const BOOL ok = GetFileSizeEx(handle, &size);
+    const BOOL ok = GetFileSizeEx(handle.get(), &size);
     const DWORD code = GetLastError();
-    if (!CloseHandle(handle) && ok) Fail(path);
+    if (!handle.Close() && ok) Fail(path);
     if (!ok) Fail(path, code);
     return static_cast<std::uint64_t>(size.QuadPart);
   }

@@ -9,32 +9,17 @@
 #include "platform/win32/CommandLine.h"
 #include "platform/win32/Encoding.h"
 #include "platform/win32/ExtendedPath.h"
+#include "platform/win32/Handle.h"
 
 namespace platform {
 
 namespace {
 
+using win32::Handle;
+
 [[noreturn]] void Fail(const std::string& what, DWORD code = GetLastError()) {
   throw Error(win32::SystemMessage(code), what);
 }
-
-class Handle {
- public:
-  explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
-  ~Handle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
-  }
-  Handle(Handle&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
-  Handle& operator=(Handle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  HANDLE get() const { return handle_; }
-  bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // Set by the console's handler thread; the event wakes one wait.
 std::atomic<bool> interrupted{false};

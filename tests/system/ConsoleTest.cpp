@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "common/Texts.h"
-#include "runner/Options.h"
 #include "tests/system/SystemTestSupport.h"
 
 namespace {
@@ -70,7 +69,7 @@ TEST(ConsoleText, EachProgramAnswersHelpWithItsUsageAndExitCodeZero) {
       {PARCELOR_EXE, t::kParcelorUsage, "\n"},
       {FUSELOR_EXE, t::kFuselorUsage, "\n"},
       {VERDICTOR_EXE, t::kVerdictorUsage, "\r\n"},
-      {RUNPLAN_EXE, runner::kUsage, ""},
+      {RUNPLAN_EXE, t::runplan::kUsage, ""},
   };
   TempFolder temp;
   for (const Case& c : cases) {

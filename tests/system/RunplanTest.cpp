@@ -13,8 +13,7 @@ TEST(RunplanProgram, ChecksItsInputAndRunsNoScriptWithoutTheWindowsInterpreter) 
   TempFolder temp;
   const fs::path script = temp.path() / "ci.bat";
   Write(script,
-        "mkdir D:\\idx\\1_0001\r\ncmd /c mknmz -U -O D:\\idx\\1_0001 D:\\src\\ "
-        "1>D:\\idx\\1_0001.log 2>D:\\idx\\1_0001.err\r\n");
+        "mkdir 1_0001\r\ncmd /c mknmz -U -O 1_0001 D:\\src\\ 1>1_0001.log 2>1_0001.err\r\n");
   const std::string runplan = RUNPLAN_EXE;
   const fs::path err = temp.path() / "err.txt";
   auto run = [&](const std::string& arguments) {

@@ -2,9 +2,12 @@
 
 #include <string>
 
-#include "runner/PathText.h"
+#include "platform/PathText.h"
+#include "runner/MoveAside.h"
 
 namespace {
+
+namespace path = platform::path;
 
 // 表 and ソ end in 0x5C, the backslash byte.
 const std::string kHyou = "\x95\x5C";
@@ -24,21 +27,46 @@ TEST(PathText, SeparatorsAreWholeCharacters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(runner::FolderOf(c.path), c.folder);
-    EXPECT_EQ(runner::NameOf(c.path), c.name);
-    EXPECT_EQ(runner::FolderKey(c.path), c.key);
+    EXPECT_EQ(path::FolderOf(c.path), c.folder);
+    EXPECT_EQ(path::NameOf(c.path), c.name);
+    EXPECT_EQ(path::FolderKey(c.path), c.key);
   }
 }
 
-TEST(PathText, ResolvedNamesAndKeptNames) {
-  EXPECT_EQ(runner::Resolved("D:\\idx\\", "all.log"), "D:\\idx\\all.log");
-  EXPECT_EQ(runner::Resolved("D:\\idx\\", "E:\\logs\\all.log"), "E:\\logs\\all.log");
-  EXPECT_EQ(runner::Resolved("D:\\idx\\", "\\\\server\\share\\all.log"),
-            "\\\\server\\share\\all.log");
-  EXPECT_EQ(runner::Resolved("", "all.log"), "all.log");
-  EXPECT_TRUE(runner::NamesProgram("C:\\Program Files\\t\\VERDICTOR.EXE", "verdictor"));
-  EXPECT_TRUE(runner::NamesProgram("mknmz", "mknmz"));
-  EXPECT_FALSE(runner::NamesProgram("mknmz2", "mknmz"));
+// A leading slash starts at the root of the current drive, as a leading backslash does.
+TEST(PathText, ResolvedFromAFolder) {
+  struct Case {
+    std::string folder, path, resolved;
+  };
+  const Case cases[] = {
+      {"D:\\idx\\", "all.log", "D:\\idx\\all.log"},
+      {"D:\\idx\\", "E:\\logs\\all.log", "E:\\logs\\all.log"},
+      {"D:\\idx\\", "E:all.log", "E:all.log"},
+      {"D:\\idx\\", "\\\\server\\share\\all.log", "\\\\server\\share\\all.log"},
+      {"D:\\idx\\", "\\logs\\all.log", "\\logs\\all.log"},
+      {"D:\\idx\\", "/logs/all.log", "/logs/all.log"},
+      {"", "all.log", "all.log"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(path::Resolved(c.folder, c.path), c.resolved);
+  }
+}
+
+TEST(PathText, TrailingBackslashIsTestedOnTheLastWholeCharacter) {
+  EXPECT_TRUE(path::EndsWithBackslash("D:\\idx\\"));
+  EXPECT_FALSE(path::EndsWithBackslash("D:\\idx"));
+  EXPECT_FALSE(path::EndsWithBackslash(""));
+  EXPECT_FALSE(path::EndsWithBackslash("D:\\" + kHyou));
+  EXPECT_TRUE(path::EndsWithBackslash("D:\\" + kHyou + "\\"));
+  // A lone lead byte at the end is a character of its own.
+  EXPECT_FALSE(path::EndsWithBackslash("D:\\\x95"));
+  EXPECT_EQ(path::WithTrailingBackslash("D:\\idx"), "D:\\idx\\");
+  EXPECT_EQ(path::WithTrailingBackslash("D:\\idx\\"), "D:\\idx\\");
+  EXPECT_EQ(path::WithTrailingBackslash("D:\\" + kHyou), "D:\\" + kHyou + "\\");
+}
+
+TEST(PathText, KeptNames) {
   EXPECT_EQ(runner::AsideName("D:\\idx\\1_0812", 2), "D:\\idx\\1_0812.old2");
   EXPECT_EQ(runner::AsideName("D:\\idx\\1_0812.log", 1), "D:\\idx\\1_0812.old1.log");
   EXPECT_EQ(runner::AsideName("D:\\i.dx\\" + kHyou, 1), "D:\\i.dx\\" + kHyou + ".old1");

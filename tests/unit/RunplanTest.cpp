@@ -6,7 +6,7 @@
 #include "common/IndexFolder.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
-#include "runner/Progress.h"
+#include "runner/ConsolePrinter.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/RunplanFixture.h"
 
@@ -48,16 +48,8 @@ Lines Names(const std::vector<int>& groups) {
 
 std::vector<long long> StartTimes(const RunplanFixture& f) {
   std::vector<long long> times;
-  for (const auto& started : f.processes.starts) times.push_back(started.at.count());
+  for (const auto& started : f.starts) times.push_back(started.at.count());
   return times;
-}
-
-// Files of ours that a run left in the script's folder.
-Lines Leftovers(const RunplanFixture& f) {
-  Lines left;
-  for (const std::string& name : f.fs.Children("C:\\idx"))
-    if (name.find(".runplan-") != std::string::npos) left.push_back(name);
-  return left;
 }
 
 struct IndexRun : RunplanFixture {
@@ -72,15 +64,10 @@ TEST(Runplan, GroupsStartInPlanOrderNAtATimeEachWithItsLinesInOrder) {
   f.durationOf["1_0001"] = 3s;
   EXPECT_EQ(f.Run({kScript, "-j", "2"}), 0);
   EXPECT_EQ(f.Started(), Names({1, 2, 3, 4, 5}));
-  EXPECT_EQ(f.processes.mostAtOnce, 2u);
+  EXPECT_EQ(f.mostAtOnce, 2u);
   EXPECT_EQ(StartTimes(f), (std::vector<long long>{0, 0, 1000, 2000, 3000}));
-  EXPECT_EQ(f.processes.starts[1].lines, GroupLines(2));
-  // The interpreter runs each job's batch file in the script's folder.
-  EXPECT_EQ(f.processes.starts[0].arguments,
-            (Lines{f.processes.interpreter, "/d", "/c", ".\\ci.runplan-1.bat"}));
-  EXPECT_EQ(f.processes.starts[0].folder, kIndex);
+  EXPECT_EQ(f.starts[1].lines, GroupLines(2));
   for (int number = 1; number <= 5; ++number) EXPECT_TRUE(f.HasIndex(Group(number)));
-  EXPECT_EQ(Leftovers(f), Lines{});
   EXPECT_EQ(f.system.err, "");
 }
 
@@ -102,7 +89,7 @@ TEST(Runplan, WidthComesFromTheOptionOrTheProcessors) {
     Lines arguments = {kScript};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
     EXPECT_EQ(f.Run(arguments), 0);
-    EXPECT_EQ(f.processes.mostAtOnce, c.most);
+    EXPECT_EQ(f.mostAtOnce, c.most);
     EXPECT_EQ(StartTimes(f), c.times);
   }
 }
@@ -121,12 +108,12 @@ TEST(Runplan, ALineOfNoGroupWaitsForTheJobsBeforeItAndRunsAlone) {
 
 TEST(Runplan, EachGroupIsJudgedByTheSummaryLineItsJobAppended) {
   Lines script = IndexScript({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  // A folder with a blank, a percent sign and a comma: the summary line is split at its last
-  // two commas and matched by the log file as the checker received it.
+  // Logs in a folder with a blank, a percent sign and a comma: the summary line is split at its
+  // last two commas and matched by the log file as the checker received it.
   const std::string odd = "D:\\100% a,b\\";
-  script.push_back("mkdir \"D:\\100%% a,b\\1_0010\"");
+  script.push_back("mkdir C:\\idx\\1_0010");
   script.push_back(
-      "cmd /c mknmz -U -O \"D:\\100%% a,b\\1_0010\" D:\\src\\10\\ "
+      "cmd /c mknmz -U -O C:\\idx\\1_0010 D:\\src\\10\\ "
       "1>\"D:\\100%% a,b\\1_0010.log\" 2>\"D:\\100%% a,b\\1_0010.err\"");
   script.push_back(
       "C:\\tools\\verdictor \"D:\\100%% a,b\\1_0010.log\" "
@@ -140,7 +127,7 @@ TEST(Runplan, EachGroupIsJudgedByTheSummaryLineItsJobAppended) {
   f.fs.AddFile("C:\\idx\\all.log", Group(8) + ".log,0, 4.63711250000000E+0004\r\n" + Group(9) +
                                        ".log,0, 4.63711700000000E+0004\r\n");
   EXPECT_EQ(f.Run({kScript, "-j", "4"}), 1);
-  EXPECT_EQ(f.processes.starts.size(), 10u) << "a failed group stops no other";
+  EXPECT_EQ(f.starts.size(), 10u) << "a failed group stops no other";
   const std::string out = f.system.out;
   EXPECT_NE(out.find("1_0004 FAILED (status 3)"), std::string::npos) << out;
   EXPECT_NE(out.find("1_0007 FAILED (no summary line, exit code 0)"), std::string::npos) << out;
@@ -163,7 +150,8 @@ TEST(Runplan, EachGroupIsJudgedByTheSummaryLineItsJobAppended) {
       "  1_0009  no summary line  C:\\idx\\1_0009.log  C:\\idx\\1_0009.err\r\n";
   ASSERT_GE(out.size(), table.size());
   EXPECT_EQ(out.substr(out.size() - table.size()), table);
-  EXPECT_TRUE(f.HasIndex(odd + "1_0010"));
+  EXPECT_TRUE(f.HasIndex(Group(10)));
+  EXPECT_TRUE(f.fs.Exists(odd + "1_0010.log"));
 }
 
 TEST(Runplan, ResumeSkipsTheGroupsDoneAndKeepsEveryEarlierAttempt) {
@@ -202,12 +190,12 @@ TEST(Runplan, ResumeSkipsTheGroupsDoneAndKeepsEveryEarlierAttempt) {
 TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   f.durationOf["1_0002"] = 5s;
-  f.processes.interruptAtStart = 3;
+  f.interruptAtStart = 3;
   EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
   EXPECT_TRUE(f.processes.caught);
   EXPECT_EQ(f.Started(), Names({1, 2, 3}));
-  EXPECT_EQ(f.processes.stops, (std::vector<std::size_t>{1, 2}));
-  EXPECT_EQ(f.processes.Running(), 0u);
+  EXPECT_EQ(f.stops, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(f.leftRunning, 0u);
   const std::string out = f.system.out;
   EXPECT_NE(out.find("runplan: interrupted"), std::string::npos) << out;
   EXPECT_NE(out.find("runplan: 5 groups: 1 done, 0 failed, 4 stopped or not run\r\n"
@@ -216,19 +204,17 @@ TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
                      "  stopped               2\r\n"),
             std::string::npos)
       << out;
-  EXPECT_EQ(Leftovers(f), Lines{});
 }
 
 TEST(Runplan, AJobThatCannotStartFailsAloneAndLeavesNoFiles) {
   IndexRun f(IndexScript({1, 2, 3}));
-  f.processes.FailNthStart(2);
+  f.failStart = 2;
   EXPECT_EQ(f.Run({kScript, "-j", "1"}), 1);
   EXPECT_EQ(f.Started(), Names({1, 3}));
   EXPECT_NE(f.system.out.find("runplan: 1_0002 did not start: The system cannot find the file"),
             std::string::npos)
       << f.system.out;
   EXPECT_NE(f.system.out.find("  not started           1\r\n"), std::string::npos);
-  EXPECT_EQ(Leftovers(f), Lines{});
 }
 
 TEST(Runplan, AFailureThatEndsTheRunStopsTheJobsItStarted) {
@@ -238,7 +224,7 @@ TEST(Runplan, AFailureThatEndsTheRunStopsTheJobsItStarted) {
   EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
   EXPECT_EQ(f.system.err, "runplan: The pipe has been ended: standard output\r\n");
   EXPECT_EQ(f.Started(), Names({1, 2}));
-  EXPECT_EQ(f.processes.stops, std::vector<std::size_t>{1});
+  EXPECT_EQ(f.stops, std::vector<std::size_t>{1});
 }
 
 TEST(Runplan, ProgressLinesAndTitle) {
@@ -277,7 +263,7 @@ TEST(Runplan, BadInputRunsNothing) {
     f.WriteScript("C:\\idx\\cm.bat", {"rem", "rem 0", "cmd /c mknmz -U -s -O C:\\idx\\ D:\\src\\"});
     EXPECT_EQ(f.Run(c.arguments), 2);
     EXPECT_EQ(f.system.err.rfind(c.message, 0), 0u) << f.system.err;
-    EXPECT_TRUE(f.processes.starts.empty());
+    EXPECT_TRUE(f.starts.empty());
   }
   IndexRun f(IndexScript({1}));
   f.processes.interpreter = "";
@@ -306,14 +292,13 @@ TEST(RunplanMerge, RoundsRunInOrderAndTheFinalLinesLast) {
   EXPECT_EQ(StartTimes(f), (std::vector<long long>{0, 0, 1000, 5000, 5000, 6000, 7000}));
   EXPECT_TRUE(f.HasIndex("C:\\idx"));
   EXPECT_TRUE(f.HasIndex("C:\\idx\\4_0001"));
-  EXPECT_EQ(Leftovers(f), Lines{});
 }
 
 TEST(RunplanMerge, PlansWithoutRoundsRunTheirFinalLines) {
   for (int groups : {0, 1}) {
     MergeRun f(groups);
     EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
-    EXPECT_EQ(f.processes.starts.size(), 1u);
+    EXPECT_EQ(f.starts.size(), 1u);
     EXPECT_TRUE(f.HasIndex("C:\\idx"));
   }
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "common/NamazuCommands.h"
 #include "common/ScriptText.h"
 #include "platform/Error.h"
 
@@ -44,19 +43,6 @@ TEST(ScriptText, PathsThatCouldEndTheArgumentOrTheLineAreRefused) {
     EXPECT_THROW(ScriptArgument(path), platform::Error) << path;
     EXPECT_FALSE(common::IsScriptable(path)) << path;
   }
-}
-
-TEST(ScriptText, CommandLinesPassEachPathAsOneArgument) {
-  EXPECT_EQ(common::namazu::IndexGroupCommand("D:\\idx\\1_0001", "C:\\docs\\a\\x\\"),
-            "cmd /c mknmz -U -O D:\\idx\\1_0001 C:\\docs\\a\\x\\ 1>D:\\idx\\1_0001.log "
-            "2>D:\\idx\\1_0001.err");
-  EXPECT_EQ(common::namazu::IndexGroupCommand("D:\\my idx\\1_0001", "C:\\a\\"),
-            "cmd /c mknmz -U -O \"D:\\my idx\\1_0001\" C:\\a\\ 1>\"D:\\my idx\\1_0001.log\" "
-            "2>\"D:\\my idx\\1_0001.err\"");
-  EXPECT_EQ(common::namazu::CheckGroupCommand("C:\\Program Files\\x\\", "D:\\idx\\1_0001"),
-            "\"C:\\Program Files\\x\\verdictor\" D:\\idx\\1_0001.log D:\\idx\\1_0001.err all.log");
-  EXPECT_EQ(common::namazu::FinalIndexCommand("C:\\idx\\", ""),
-            "cmd /c mknmz -U -s -O C:\\idx\\  1>99mknmz.log 2>99mknmz.err");
 }
 
 }  // namespace

@@ -1,39 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 
 #include "runner/SummaryLog.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {
-
-TEST(SummaryLog, LineSplitAtItsLastTwoCommas) {
-  struct Case {
-    std::string line;
-    std::optional<std::string> log;
-    int status = 0;
-  };
-  const Case cases[] = {
-      {"D:\\idx\\1_0001.log,0, 4.63711831380208E+0004", "D:\\idx\\1_0001.log", 0},
-      {"D:\\a,b\\1_0001.log,13, 4.63711831380208E+0004", "D:\\a,b\\1_0001.log", 13},
-      {"1.log,10,4.6E+0004", "1.log", 10},
-      {"1.log,x, 4.63711831380208E+0004", std::nullopt},
-      {"1.log,, 4.63711831380208E+0004", std::nullopt},
-      {"1.log,0,", std::nullopt},
-      {"1.log,0, 4.6E+0004 and more", std::nullopt},
-      {"1.log 0 4.6", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    const auto parsed = runner::ParseSummaryLine(c.line);
-    ASSERT_EQ(parsed.has_value(), c.log.has_value());
-    if (!parsed) continue;
-    EXPECT_EQ(parsed->log, *c.log);
-    EXPECT_EQ(parsed->status, c.status);
-  }
-}
 
 // Lines appear as checkers append them: a line still being written is read once it is whole,
 // and a summary log made anew is read from its start.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "checker/TimeStamp.h"
+#include "common/SummaryLine.h"
 
 namespace {
 
@@ -25,15 +25,15 @@ TEST(TimeStamp, DayCountAndFormatOfLocalTimes) {
       {{1899, 12, 29, 0, 0, 0, 0}, "-1.00000000000000E+0000"},
   };
   for (const Case& c : cases) {
-    const std::string stamp = checker::TimeStamp(c.time);
+    const std::string stamp = common::TimeStamp(c.time);
     EXPECT_EQ(stamp, c.stamp) << c.time.year << "-" << c.time.month << "-" << c.time.day;
     EXPECT_EQ(stamp.size(), 23u);
   }
 }
 
 TEST(TimeStamp, RoundingCarriesIntoTheExponent) {
-  EXPECT_EQ(checker::FormatTimeStamp(99999.99999999999), " 1.00000000000000E+0005");
-  EXPECT_EQ(checker::FormatTimeStamp(9.9999999999999996), " 1.00000000000000E+0001");
+  EXPECT_EQ(common::FormatTimeStamp(99999.99999999999), " 1.00000000000000E+0005");
+  EXPECT_EQ(common::FormatTimeStamp(9.9999999999999996), " 1.00000000000000E+0001");
 }
 
 }  // namespace

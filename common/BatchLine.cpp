@@ -1,11 +1,13 @@
-#include "runner/BatchLine.h"
+#include "common/BatchLine.h"
 
-#include "common/Cp932.h"
-#include "platform/System.h"
+#include "platform/Cp932.h"
+#include "platform/PathText.h"
 
-namespace runner {
+namespace common {
 
 namespace {
+
+using platform::cp932::CharLength;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -24,6 +26,50 @@ std::string WithPercentsRead(std::string_view line) {
   return text;
 }
 
+// Blanks separate, double quotes group and are removed; backslashes are ordinary except right
+// before a quote, where 2n of them are n (and 2n + 1 are n and a quote that is kept). A second
+// byte of code page 932 is never a blank, a quote or a backslash that counts here, since the
+// command text keeps whole characters and only single-byte ones are tested.
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  std::size_t i = 0;
+  while (true) {
+    while (i < text.size() && IsBlank(text[i])) ++i;
+    if (i >= text.size()) break;
+    std::string word;
+    bool quoted = false;
+    while (i < text.size() && (quoted || !IsBlank(text[i]))) {
+      const std::size_t length = CharLength(text, i);
+      if (length > 1) {
+        word.append(text.substr(i, length));
+        i += length;
+        continue;
+      }
+      if (text[i] == '\\') {
+        std::size_t backslashes = 0;
+        while (i < text.size() && text[i] == '\\') ++backslashes, ++i;
+        if (i < text.size() && text[i] == '"') {
+          word.append(backslashes / 2, '\\');
+          if (backslashes % 2 == 1) {
+            word += '"';
+            ++i;
+          }
+        } else {
+          word.append(backslashes, '\\');
+        }
+        continue;
+      }
+      if (text[i] == '"')
+        quoted = !quoted;
+      else
+        word += text[i];
+      ++i;
+    }
+    words.push_back(std::move(word));
+  }
+  return words;
+}
+
 class Reader {
  public:
   explicit Reader(std::string_view text) : text_(text) {}
@@ -35,7 +81,7 @@ class Reader {
     // The interpreter drops leading blanks and the @ that keeps a line from being echoed.
     while (i_ < text_.size() && (IsBlank(text_[i_]) || text_[i_] == '@')) ++i_;
     while (i_ < text_.size()) {
-      const std::size_t length = common::cp932::CharLength(text_, i_);
+      const std::size_t length = CharLength(text_, i_);
       const char c = text_[i_];
       if (length > 1 || quoted) {
         if (c == '"' && length == 1) quoted = false;
@@ -50,7 +96,7 @@ class Reader {
       } else if (c == '^') {
         ++i_;
         if (i_ < text_.size()) {
-          const std::size_t next = common::cp932::CharLength(text_, i_);
+          const std::size_t next = CharLength(text_, i_);
           command.append(text_.substr(i_, next));
           i_ += next;
         }
@@ -65,7 +111,7 @@ class Reader {
         ++i_;
       }
     }
-    line.words = platform::SplitCommandLine(command);
+    line.words = SplitWords(command);
     return line;
   }
 
@@ -92,7 +138,7 @@ class Reader {
     while (i_ < text_.size() && IsBlank(text_[i_])) ++i_;
     bool quoted = false;
     while (i_ < text_.size()) {
-      const std::size_t length = common::cp932::CharLength(text_, i_);
+      const std::size_t length = CharLength(text_, i_);
       const char c = text_[i_];
       if (length == 1 && c == '"') {
         quoted = !quoted;
@@ -102,7 +148,7 @@ class Reader {
       if (length == 1 && !quoted && (IsBlank(c) || c == '<' || c == '>' || c == '&' || c == '|'))
         break;
       if (length == 1 && !quoted && c == '^' && i_ + 1 < text_.size()) ++i_;
-      const std::size_t taken = common::cp932::CharLength(text_, i_);
+      const std::size_t taken = CharLength(text_, i_);
       redirection.target.append(text_.substr(i_, taken));
       i_ += taken;
     }
@@ -121,4 +167,16 @@ BatchLine ReadBatchLine(std::string_view line) {
   return Reader(text).Read();
 }
 
-}  // namespace runner
+bool NamesProgram(std::string_view word, std::string_view program) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  auto same = [&](std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+  };
+  const std::string name = platform::path::NameOf(word);
+  return same(name, program) || same(name, std::string(program) + ".exe");
+}
+
+}  // namespace common

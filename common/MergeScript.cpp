@@ -1,0 +1,112 @@
+#include "common/MergeScript.h"
+
+#include "common/IndexFolder.h"
+#include "common/IndexScript.h"
+#include "common/ScriptLine.h"
+#include "platform/PathText.h"
+
+namespace common {
+
+namespace {
+
+namespace path = platform::path;
+using script::Line;
+using What = Line::What;
+
+// The round of a result folder directly inside the index folder; 0 for any other folder.
+int ResultRound(const std::string& folder, std::string_view indexFolder) {
+  const std::string key = path::FolderKey(folder);
+  if (!path::SameFolder(path::FolderOf(key), indexFolder)) return 0;
+  const int round = GroupFolderRound(path::NameOf(key));
+  return round >= 2 ? round : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> MergeScriptLines(const MergePlan& plan) {
+  const std::string& d = plan.indexFolder;
+  // Built first: a path that cannot go into a script ends the writing before a line is out.
+  const std::string finalRun =
+      script::IndexLine(d, plan.sourceFolder, true, script::kFinalLog, script::kFinalErrors);
+  std::vector<std::string> lines = {script::RemarkLine()};
+  for (const MergeRound& round : plan.rounds) {
+    lines.push_back(script::RemarkLine(std::to_string(round.inputsTried)));
+    for (const MergeStep& step : round.steps) {
+      if (step.makesFolder) lines.push_back(script::MakeFolderLine(step.result));
+      lines.push_back(step.inputs.size() == 1
+                          ? script::CopyLine(step.inputs[0], step.result)
+                          : script::MergeLine(step.result, step.inputs.at(0), step.inputs.at(1)));
+    }
+  }
+  const std::string closing = script::RemarkLine(std::to_string(plan.resultCount));
+  lines.push_back(closing);
+  // With no result there is nothing to copy; copying the index folder onto itself fails.
+  if (!plan.lastResult.empty()) lines.push_back(script::CopyLine(plan.lastResult, d));
+  lines.push_back(closing);
+  lines.push_back(script::ChangeFolderLine(d));
+  lines.push_back(finalRun);
+  return lines;
+}
+
+MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder) {
+  const std::vector<std::string> lines = ScriptLines(bytes);
+  std::vector<Line> read;
+  read.reserve(lines.size());
+  for (const std::string& line : lines) read.push_back(script::ReadLine(line));
+  auto resolved = [&](std::string_view folder, const std::string& p) {
+    return p.empty() ? p : path::Resolved(folder, p);
+  };
+  auto stepRound = [&](std::size_t i) {
+    const Line& line = read[i];
+    if (line.what != What::kMerge && line.what != What::kCopy) return 0;
+    return ResultRound(resolved(indexFolder, line.folder), indexFolder);
+  };
+
+  MergeScript script;
+  script.indexFolder = std::string(indexFolder);
+  std::string current(indexFolder);  // the rest runs in one interpreter: cd holds for what follows
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::size_t index = i;
+    if (read[i].what == What::kMakeFolder) {
+      std::size_t next = i + 1;
+      while (next < read.size() && read[next].what == What::kNothing) ++next;
+      if (next < read.size() && stepRound(next) > 0 &&
+          path::SameFolder(resolved(indexFolder, read[i].folder),
+                           resolved(indexFolder, read[next].folder)))
+        index = next;
+    }
+    if (stepRound(index) == 0) {
+      // Blank lines do nothing; remarks stay, since they may be all that is left.
+      if (read[i].what == What::kNothing && lines[i].find_first_not_of(" \t") == std::string::npos)
+        continue;
+      MergeScript::Rest& rest = script.rest;
+      if (rest.lines.empty()) rest.firstLine = i + 1;
+      rest.lines.push_back(lines[i]);
+      const Line& line = read[i];
+      if (line.what == What::kChangeFolder)
+        current = path::WithTrailingBackslash(path::FolderKey(resolved(current, line.folder)));
+      if (line.what == What::kCopy && path::SameFolder(resolved(current, line.folder), indexFolder))
+        rest.copied = resolved(current, line.inputs[0]);
+      if (line.what == What::kIndex &&
+          path::SameFolder(resolved(current, line.folder), indexFolder))
+        rest.run =
+            MergeScript::FinalRun{resolved(current, line.indexed), resolved(current, line.output),
+                                  resolved(current, line.errors)};
+      continue;
+    }
+    MergeScript::Step step;
+    step.firstLine = i + 1;
+    step.step.makesFolder = index != i;
+    if (step.step.makesFolder) step.lines.push_back(lines[i]);
+    step.lines.push_back(lines[index]);
+    step.round = stepRound(index);
+    step.step.result = resolved(indexFolder, read[index].folder);
+    for (const std::string& input : read[index].inputs)
+      step.step.inputs.push_back(resolved(indexFolder, input));
+    script.steps.push_back(std::move(step));
+    i = index;
+  }
+  return script;
+}
+
+}  // namespace common

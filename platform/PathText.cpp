@@ -1,0 +1,75 @@
+#include "platform/PathText.h"
+
+#include "platform/Cp932.h"
+
+namespace platform::path {
+
+bool IsSeparatorAt(std::string_view path, std::size_t i) {
+  return i < path.size() && (path[i] == '\\' || path[i] == '/');
+}
+
+std::size_t LastSeparator(std::string_view path) {
+  std::size_t last = std::string_view::npos;
+  for (std::size_t i = 0; i < path.size(); i += cp932::CharLength(path, i))
+    if (IsSeparatorAt(path, i)) last = i;
+  return last;
+}
+
+bool EndsWithBackslash(std::string_view text) {
+  std::size_t last = text.size();
+  for (std::size_t i = 0; i < text.size(); i += cp932::CharLength(text, i)) last = i;
+  return last + 1 == text.size() && text[last] == '\\';
+}
+
+std::string WithTrailingBackslash(std::string_view text) {
+  std::string result(text);
+  if (!EndsWithBackslash(text)) result += '\\';
+  return result;
+}
+
+std::string FolderOf(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  return last == std::string_view::npos ? std::string() : std::string(path.substr(0, last + 1));
+}
+
+std::string NameOf(std::string_view path) {
+  const std::size_t last = LastSeparator(path);
+  return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
+}
+
+std::string FolderKey(std::string_view path) {
+  std::string key(path);
+  while (key.size() > 1 && (EndsWithBackslash(key) || key.back() == '/')) key.pop_back();
+  return key;
+}
+
+bool SameFolder(std::string_view a, std::string_view b) {
+  const std::string x = FolderKey(a);
+  const std::string y = FolderKey(b);
+  if (x.size() != y.size()) return false;
+  auto folded = [](char c) {
+    if (c == '/') return '\\';
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  for (std::size_t i = 0; i < x.size();) {
+    const std::size_t length = cp932::CharLength(x, i);
+    if (length > 1) {
+      if (x.compare(i, length, y, i, length) != 0) return false;
+    } else if (folded(x[i]) != folded(y[i])) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+bool IsAbsolute(std::string_view path) {
+  return IsSeparatorAt(path, 0) || (path.size() > 1 && path[1] == ':');
+}
+
+std::string Resolved(std::string_view folder, std::string_view path) {
+  if (IsAbsolute(path) || folder.empty()) return std::string(path);
+  return std::string(folder) + std::string(path);
+}
+
+}  // namespace platform::path

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/FileSystem.h"
+#include "platform/Processes.h"
+#include "runner/JobRunner.h"
+
+namespace runner {
+
+// Runs each job as a small batch file of its own, beside the script and in the script's folder,
+// with the command interpreter, so that every line means there exactly what it means in the
+// script: the batch file reads %% as %, keeps a leading quote, and %~dp0 is still the script's
+// folder. The files are ours and are removed once the job has ended.
+class ProcessJobRunner : public JobRunner {
+ public:
+  // `scriptPath` names the script; `interpreter` is the command interpreter to run the jobs.
+  ProcessJobRunner(platform::FileSystem& fs, platform::Processes& processes,
+                   std::string interpreter, const std::string& scriptPath);
+
+  void Start(std::size_t number, const Job& job) override;
+  std::optional<Ended> Wait(std::chrono::milliseconds limit) override;
+  void StopAll() override;
+  std::vector<Ended> Abandon() override;
+  std::size_t Running() const override { return running_.size(); }
+  bool Interrupted() override { return processes_.Interrupted(); }
+  std::chrono::milliseconds Now() override { return processes_.SteadyTime(); }
+
+  std::string BatchFile(std::size_t number) const;
+  std::string OutputFile(std::size_t number) const;
+
+ private:
+  std::string JobFile(std::size_t number, std::string_view extension) const;
+  // The job's end, with what it wrote on its console; its files are removed.
+  Ended Finish(std::size_t number, std::uint32_t code);
+
+  platform::FileSystem& fs_;
+  platform::Processes& processes_;
+  std::string interpreter_;
+  std::string folder_;
+  std::string stem_;
+  std::map<platform::Processes::Id, std::size_t> running_;
+  bool stopping_ = false;
+};
+
+}  // namespace runner

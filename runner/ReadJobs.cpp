@@ -1,0 +1,91 @@
+#include <map>
+#include <stdexcept>
+
+#include "common/ScriptLine.h"
+#include "common/Texts.h"
+#include "runner/Job.h"
+
+namespace runner {
+
+namespace {
+
+// Consecutive jobs that may run side by side share a stage; any other job is a stage alone.
+void AddJob(JobList& list, Job job, bool sideBySide) {
+  const bool joins =
+      sideBySide && !list.stages.empty() && list.jobs[list.stages.back().back()].kind == job.kind;
+  list.jobs.push_back(std::move(job));
+  if (!joins) list.stages.emplace_back();
+  list.stages.back().push_back(list.jobs.size() - 1);
+}
+
+bool HasCheckerLine(const common::IndexScript& script) {
+  for (const common::IndexScript::Part& part : script.parts)
+    for (const std::string& line : part.lines)
+      if (common::script::ReadLine(line).what == common::script::Line::What::kChecker) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string Job::OutputFolder() const {
+  if (group) return group->groupFolder;
+  if (step) return step->result;
+  return {};
+}
+
+JobList IndexJobs(const common::IndexScript& script, const std::string& indexFolder) {
+  JobList list;
+  list.kind = ScriptKind::kIndex;
+  list.indexFolder = indexFolder;
+  for (const common::IndexScript::Part& part : script.parts) {
+    Job job;
+    job.kind = part.group ? Job::Kind::kGroup : Job::Kind::kLines;
+    job.firstLine = part.firstLine;
+    job.lines = part.lines;
+    job.group = part.group;
+    AddJob(list, std::move(job), part.group.has_value());
+  }
+  return list;
+}
+
+JobList MergeJobs(const common::MergeScript& script) {
+  JobList list;
+  list.kind = ScriptKind::kMerge;
+  list.indexFolder = script.indexFolder;
+  std::map<int, std::vector<const common::MergeScript::Step*>> rounds;
+  for (const common::MergeScript::Step& step : script.steps) rounds[step.round].push_back(&step);
+  for (const auto& [round, steps] : rounds) {
+    list.stages.emplace_back();
+    for (const common::MergeScript::Step* step : steps) {
+      Job job;
+      job.kind = Job::Kind::kStep;
+      job.firstLine = step->firstLine;
+      job.lines = step->lines;
+      job.step = step->step;
+      job.round = round;
+      list.jobs.push_back(std::move(job));
+      list.stages.back().push_back(list.jobs.size() - 1);
+    }
+  }
+  if (!script.rest.lines.empty()) {
+    Job job;
+    job.kind = Job::Kind::kFinal;
+    job.firstLine = script.rest.firstLine;
+    job.lines = script.rest.lines;
+    job.rest = script.rest;
+    AddJob(list, std::move(job), false);
+  }
+  return list;
+}
+
+JobList ReadJobs(std::string_view bytes, const std::string& indexFolder) {
+  const common::IndexScript index = common::ReadIndexScript(bytes, indexFolder);
+  const common::MergeScript merge = common::ReadMergeScript(bytes, indexFolder);
+  const bool isIndex = index.GroupCount() > 0 || HasCheckerLine(index);
+  const bool isMerge = !merge.steps.empty() || !merge.rest.copied.empty() || merge.rest.run;
+  if (isIndex && isMerge) throw ScriptError(std::string(common::texts::runplan::kBothKinds));
+  if (!isIndex && !isMerge) throw ScriptError(std::string(common::texts::runplan::kNoKind));
+  return isIndex ? IndexJobs(index, indexFolder) : MergeJobs(merge);
+}
+
+}  // namespace runner

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/LocalTime.h"
+#include "runner/JobRunner.h"
+#include "tests/support/MemoryFileSystem.h"
+
+namespace testing_support {
+
+// What the fake job runner does, and what it saw: shared by the runners of one test, so that
+// the test sees it after runplan is done. As ninja's FakeCommandRunner acts on edges, the fake
+// acts on what each job is, never on its command lines: a group's job makes its folder (where
+// its script makes it), indexes it when the folder is there (a whole index and a log) and has
+// its checker append the summary line as the checker writes it; a merge writes a whole index
+// only from two whole ones (as the real nmzmerge, it fails silently), a copy copies a folder's
+// files; the final lines copy the last result into the index folder and index it.
+struct FakeJobs {
+  struct Started {
+    std::size_t job = 0;
+    std::string name;  // the group or result folder's name, the index folder's for the final
+                       // lines, else the job's first line
+    std::vector<std::string> lines;
+    std::chrono::milliseconds at{0};
+  };
+
+  std::map<std::string, int> statusOf;   // by group folder name; 0 when not given
+  std::set<std::string> silentCheckers;  // group folder names whose checker writes no line
+  std::map<std::string, std::chrono::milliseconds> durationOf;  // by name; 1 s when not given
+  std::map<std::string, std::uint32_t> exitCodeOf;              // by name; 0 when not given
+  platform::LocalTime checkTime{2026, 12, 15, 5, 0, 0, 0};      // the checkers' stamps
+  int interruptAtStart = 0;  // the n-th start (1: the first) comes with a Ctrl+C
+  int failStart = 0;         // the n-th start from now on fails (1: the next)
+  std::string failMessage = "The system cannot find the file";
+
+  std::vector<Started> starts;
+  std::vector<std::size_t> stops;  // indexes into `starts`
+  std::size_t mostAtOnce = 0;
+  std::size_t leftRunning = 0;  // jobs still running when runplan let go of its runner
+};
+
+class FakeJobRunner : public runner::JobRunner {
+ public:
+  // Jobs run in `folder`, the script's folder.
+  FakeJobRunner(FakeJobs& jobs, MemoryFileSystem& fs, std::string folder)
+      : jobs_(jobs), fs_(fs), folder_(std::move(folder)) {}
+  ~FakeJobRunner() override { jobs_.leftRunning = running_.size(); }
+
+  void Start(std::size_t number, const runner::Job& job) override;
+  std::optional<Ended> Wait(std::chrono::milliseconds limit) override;
+  void StopAll() override;
+  std::vector<Ended> Abandon() override;
+  std::size_t Running() const override { return running_.size(); }
+  bool Interrupted() override { return interrupted_; }
+  std::chrono::milliseconds Now() override { return now_; }
+
+  // A whole index in `folder`, as mknmz or nmzmerge leave it.
+  static void AddIndex(MemoryFileSystem& fs, const std::string& folder);
+  static bool HasIndex(const MemoryFileSystem& fs, const std::string& folder);
+
+ private:
+  struct Process {
+    std::size_t start;  // into jobs_.starts
+    runner::Job job;
+    std::chrono::milliseconds end;
+    bool stopped = false;
+  };
+  void Act(const runner::Job& job);
+  void Index(const common::IndexGroup& group);
+  void CopyFiles(const std::string& from, const std::string& to);
+
+  FakeJobs& jobs_;
+  MemoryFileSystem& fs_;
+  std::string folder_;
+  std::map<std::size_t, Process> running_;  // by job number
+  std::chrono::milliseconds now_{0};
+  bool interrupted_ = false;
+  bool interruptPending_ = false;
+};
+
+}  // namespace testing_support
