@@ -7,6 +7,7 @@
 
 #include "checker/LogReader.h"
 #include "checker/RateNumber.h"
+#include "checker/RunRules.h"
 #include "common/DayCount.h"
 #include "common/SummaryLine.h"
 #include "common/Texts.h"
@@ -18,8 +19,6 @@ namespace {
 
 namespace texts = common::texts;
 
-// The indexer pads its rate line so that the figure starts after this many bytes.
-constexpr std::size_t kRateFigureOffset = 21;
 using Outcome = common::RunStatus::Outcome;
 
 void WriteLine(platform::System& system, std::string_view text, std::string_view name = {}) {
@@ -45,31 +44,25 @@ bool KeepsErrors(platform::FileSystem& fs, const std::string& errorFile) {
 // so its error file is measured too and kept when it holds anything.
 Outcome JudgeRun(platform::FileSystem& fs, platform::System& system, const std::string& logFile,
                  const std::string& errorFile, const std::string& lastLine) {
-  if (lastLine.empty()) {
-    if (!KeepsErrors(fs, errorFile)) return Outcome::kIndexed;
-    WriteLine(system, texts::kErrorMessagesPresent, errorFile);
-    return Outcome::kMessages;
+  if (OutcomeOf(lastLine, false) == Outcome::kNotEnded) {
+    WriteLine(system, texts::kNotEndedNormally, logFile);
+    return Outcome::kNotEnded;
   }
-  if (lastLine == texts::kNoFilesToIndex) {
-    const bool errors = KeepsErrors(fs, errorFile);
-    WriteLine(system, texts::kNoData);
-    if (!errors) return Outcome::kIndexed;
-    WriteLine(system, texts::kErrorMessagesPresent, errorFile);
-    return Outcome::kMessages;
-  }
-  WriteLine(system, texts::kNotEndedNormally, logFile);
-  return Outcome::kNotEnded;
+  const bool errors = KeepsErrors(fs, errorFile);
+  if (FoundNothingToIndex(lastLine)) WriteLine(system, texts::kNoData);
+  if (errors) WriteLine(system, texts::kErrorMessagesPresent, errorFile);
+  return OutcomeOf(lastLine, errors);
 }
 
 // The figure after the rate line's first bytes; above 10 files a second marks a fast run.
-bool IsFastRun(const std::string& rateLine, char separator, const std::string& logFile) {
-  const std::string figure =
-      rateLine.size() > kRateFigureOffset ? rateLine.substr(kRateFigureOffset) : std::string();
-  const std::optional<DecimalFigure> rate = ParseRateNumber(figure, separator);
-  if (!rate)
-    throw platform::Error("'" + figure + "' is not a valid number of files per second", logFile);
-  static const DecimalFigure kFastRate{false, "1", 2};  // 10
-  return Compare(*rate, kFastRate) > 0;
+bool IsFast(const std::string& rateLine, char separator, const std::string& logFile) {
+  const std::optional<bool> fast = IsFastRun(rateLine, separator);
+  if (!fast) {
+    throw platform::Error(
+        "'" + std::string(RateFigure(rateLine)) + "' is not a valid number of files per second",
+        logFile);
+  }
+  return *fast;
 }
 
 // runplan's lanes run several checks at once on one summary log. On Windows a check that finds
@@ -108,7 +101,7 @@ void Judge(platform::FileSystem& fs, platform::System& system,
   if (args.size() < 3) return;
 
   status.fast =
-      !lines.rateLine.empty() && IsFastRun(lines.rateLine, system.DecimalSeparator(), logFile);
+      !lines.rateLine.empty() && IsFast(lines.rateLine, system.DecimalSeparator(), logFile);
 
   // Append creates a missing summary log but never empties one it cannot open: earlier
   // lines outlive a locked or read-only file, which fails like any other file operation.

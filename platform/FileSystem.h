@@ -86,6 +86,9 @@ class FileSystem {
   // locked file fails as it would for an update.
   virtual std::uint64_t SizeForUpdate(const std::string& path) = 0;
 
+  // Size in bytes of a file, without opening it for writing.
+  virtual std::uint64_t Size(const std::string& path) = 0;
+
   // True when `path` names a file (not a folder).
   virtual bool FileExists(const std::string& path) = 0;
 

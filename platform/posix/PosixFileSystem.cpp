@@ -185,6 +185,12 @@ class PosixFileSystem : public FileSystem {
     return static_cast<std::uint64_t>(st.st_size);
   }
 
+  std::uint64_t Size(const std::string& path) override {
+    struct stat st {};
+    if (::stat(ToNativePath(path).c_str(), &st) != 0) Fail(path);
+    return static_cast<std::uint64_t>(st.st_size);
+  }
+
   bool FileExists(const std::string& path) override {
     struct stat st {};
     return ::stat(ToNativePath(path).c_str(), &st) == 0 && !S_ISDIR(st.st_mode);

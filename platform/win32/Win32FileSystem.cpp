@@ -199,6 +199,12 @@ class Win32FileSystem : public FileSystem {
     return static_cast<std::uint64_t>(size.QuadPart);
   }
 
+  std::uint64_t Size(const std::string& path) override {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Extended(path).c_str(), GetFileExInfoStandard, &data)) Fail(path);
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  }
+
   bool FileExists(const std::string& path) override {
     const DWORD attributes = GetFileAttributesW(Extended(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -293,6 +293,12 @@ std::uint64_t MemoryFileSystem::SizeForUpdate(const std::string& path) {
   return node.sized ? node.size : node.content.size();
 }
 
+std::uint64_t MemoryFileSystem::Size(const std::string& path) {
+  Use(Op::kSize, path);
+  const Node& node = FileNode(path);
+  return node.sized ? node.size : node.content.size();
+}
+
 bool MemoryFileSystem::FileExists(const std::string& path) {
   Use(Op::kExists, path);
   const Node* node = Find(path);

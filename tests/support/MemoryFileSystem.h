@@ -76,6 +76,7 @@ class MemoryFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::OutputFile> Append(const std::string& path) override;
   std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override;
   std::uint64_t SizeForUpdate(const std::string& path) override;
+  std::uint64_t Size(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   platform::LocalTime LastWriteTime(const std::string& path) override;
