@@ -82,6 +82,7 @@ MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder
       MergeScript::Rest& rest = script.rest;
       if (rest.lines.empty()) rest.firstLine = i + 1;
       rest.lines.push_back(lines[i]);
+      if (script.steps.empty()) ++rest.leading;
       const Line& line = read[i];
       if (line.what == What::kChangeFolder)
         current = path::WithTrailingBackslash(path::FolderKey(resolved(current, line.folder)));

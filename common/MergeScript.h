@@ -58,7 +58,8 @@ struct MergeScript {
   struct Rest {
     std::size_t firstLine = 0;
     std::vector<std::string> lines;
-    std::string copied;  // the folder copied into the index folder; empty when none is
+    std::size_t leading = 0;  // how many of them come before the first step
+    std::string copied;       // the folder copied into the index folder; empty when none is
     std::optional<FinalRun> run;
   };
   std::string indexFolder;

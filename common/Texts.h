@@ -80,6 +80,11 @@ inline constexpr std::string_view kNoData = "\x83\x66\x81\x5B\x83\x5E\x82\xC8\x8
 inline constexpr std::string_view kNotEndedNormally =
     "\x90\xB3\x8F\xED\x82\xC9\x8F\x49\x97\xB9\x82\xC5\x82\xAB\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82"
     "\xF1\x81\x42";
+// 削除された文書の数: (indexer's line of the documents an update deleted; English: "Deleted
+// Documents:")
+inline constexpr std::string_view kDeletedDocuments =
+    "\x8D\xED\x8F\x9C\x82\xB3\x82\xEA\x82\xBD\x95\xB6\x8F\x91\x82\xCC\x90\x94:";
+inline constexpr std::string_view kDeletedDocumentsEnglish = "Deleted Documents:";
 // ファイル/秒: (indexer's files-per-second line)
 inline constexpr std::string_view kRateMarker = "\x83\x74\x83\x40\x83\x43\x83\x8B/\x95\x62:";
 
@@ -247,12 +252,13 @@ inline constexpr std::string_view kNotRun = "not run";
 
 inline constexpr std::string_view kStatus = "status {0}";
 inline constexpr std::string_view kExitCode = "exit code {0}";
-inline constexpr std::string_view kNoSummaryLine = "no summary line";
-inline constexpr std::string_view kNoCheckerLine = "no checker line";
-inline constexpr std::string_view kSummaryLogNotRead = "summary log not read";
 inline constexpr std::string_view kNotStarted = "not started";
 inline constexpr std::string_view kDoneBefore = "done before";
 inline constexpr std::string_view kNoWholeIndex = "no whole index";
+inline constexpr std::string_view kLogNotRead = "log not read";
+inline constexpr std::string_view kNotAdding = "documents do not add up";
+inline constexpr std::string_view kEmptied = "index emptied";
+inline constexpr std::string_view kLostDocuments = "documents lost";
 
 inline constexpr std::string_view kKeptAside = "runplan: kept {0} as {1}";
 inline constexpr std::string_view kDidNotStart = "runplan: {0} did not start: {1}";
@@ -270,6 +276,22 @@ inline constexpr std::string_view kLeftNoWholeIndex =
     "runplan: {0} (line {1}) left no whole index: {2} missing";
 inline constexpr std::string_view kInputLacks = "; {0} lacks {1}";
 
+inline constexpr std::string_view kTookOverLock =
+    "runplan: took over the lock of a run that is gone ({0})";
+inline constexpr std::string_view kRemovedLeftovers =
+    "runplan: removed what a stopped run left in {0}: {1}";
+inline constexpr std::string_view kIndexerRuns =
+    "runplan: {0} holds the lock of an indexer that still runs (process {1}); its run will fail "
+    "until that one ends";
+inline constexpr std::string_view kMissingInput = "; {0} is missing";
+inline constexpr std::string_view kMergeNotAdding =
+    "runplan: {0} (line {1}) holds {2} documents where its inputs hold {3} together";
+inline constexpr std::string_view kFinalEmptied =
+    "runplan: the final run emptied the index: {0} documents before, none after; see {1} and {2}";
+inline constexpr std::string_view kFinalLost =
+    "runplan: the final run lost documents: {0} before, {1} after, {2} deleted by its log; see {3} "
+    "and {4}";
+
 inline constexpr std::string_view kGroupsSummary =
     "runplan: {0} groups: {1} done, {2} failed, {3} stopped or not run";
 inline constexpr std::string_view kFailedGroups = "failed groups, with their log and error files:";
@@ -285,7 +307,19 @@ inline constexpr std::string_view kBothKinds =
 inline constexpr std::string_view kNoKind =
     "it holds no line that runs mknmz, nmzmerge, xcopy or the checker";
 inline constexpr std::string_view kResumeIsForIndex =
-    "runplan: --resume goes with a ci.bat; a cm.bat runs all its merges again";
+    "runplan: --resume and --restart go with a ci.bat; a cm.bat runs all its merges again";
+inline constexpr std::string_view kShareWithoutDrive =
+    "runplan: {0} lies on a network share named by its server, where the command interpreter "
+    "cannot run the jobs: map a drive letter to the share (net use X: \\\\server\\share) and "
+    "run the script from that drive";
+inline constexpr std::string_view kLockHeld =
+    "runplan: another run works in this index folder ({0}); {1} is its lock";
+inline constexpr std::string_view kRanBefore =
+    "runplan: {0} groups ran before into this index folder ({1}): runplan {2} --resume goes on "
+    "with the groups not done, runplan {2} --restart indexes every group again (the earlier "
+    "folders are kept aside)";
+inline constexpr std::string_view kSummaryLogNotWritable =
+    "runplan: the checkers could not add their lines to the summary log: {0}";
 inline constexpr std::string_view kNoInterpreter =
     "runplan: this system has no command interpreter for batch files: ci.bat and cm.bat run "
     "with runplan.exe on Windows";
@@ -298,13 +332,16 @@ inline constexpr std::string_view kUnknownOption = "unknown option {0}";
 inline constexpr std::string_view kOneScript = "one script at a time, not also {0}";
 inline constexpr std::string_view kEmptyScriptName = "the script's name is empty";
 inline constexpr std::string_view kNoScript = "no script given";
+inline constexpr std::string_view kOneStart = "--resume and --restart go alone";
 
 inline constexpr std::string_view kUsage =
-    "usage: runplan SCRIPT [-j N] [--resume]\r\n"
-    "  SCRIPT    a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
-    "  -j N      run N jobs at once (default: one per logical processor; each mknmz\r\n"
-    "            holds its own memory)\r\n"
-    "  --resume  ci.bat only: skip the groups already done, run the others again\r\n"
-    "exit code: 0 when every job is done, 1 when one failed or was stopped, 2 for bad input\r\n";
+    "usage: runplan SCRIPT [-j N] [--resume | --restart]\r\n"
+    "  SCRIPT     a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
+    "  -j N       run N jobs at once (default: one per logical processor; each mknmz\r\n"
+    "             holds its own memory)\r\n"
+    "  --resume   ci.bat only: skip the groups already done, run the others again\r\n"
+    "  --restart  ci.bat only: run every group again, its earlier attempt kept aside\r\n"
+    "exit code: 0 every job done; 1 a job failed or was stopped; 2 bad input or a run\r\n"
+    "           refused, nothing run; 3 every job done, some error files hold messages\r\n";
 
 }  // namespace common::texts::runplan

@@ -61,6 +61,20 @@ class InputFile {
   virtual void Close() = 0;
 };
 
+// A file this process holds alone, as a lock: other processes may read it, but cannot hold or
+// write it until this one lets go, which the system does for a process that ends in any way.
+class HeldFile {
+ public:
+  virtual ~HeldFile() = default;
+  // What the file held when this process took it: empty for a file made anew; otherwise what a
+  // holder that is gone left in it.
+  virtual const std::string& Before() const = 0;
+  // Replaces the content; throws platform::Error on failure.
+  virtual void Write(std::string_view content) = 0;
+  // Lets go and removes the file; throws platform::Error when it cannot be removed.
+  virtual void Release() = 0;
+};
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -111,6 +125,10 @@ class FileSystem {
   // Gives the file or folder `from` the new name `to`, which must not exist yet: nothing is
   // ever replaced.
   virtual void Move(const std::string& from, const std::string& to) = 0;
+
+  // Holds the file, making it when missing. Throws platform::Error of kind kInUse when another
+  // process holds it.
+  virtual std::unique_ptr<HeldFile> Hold(const std::string& path) = 0;
 
   // Whole content of a small file; throws when it cannot be read.
   std::string ReadAll(const std::string& path);

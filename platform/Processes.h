@@ -47,6 +47,12 @@ class Processes {
 
   virtual unsigned LogicalProcessors() = 0;
 
+  // This program's own process number.
+  virtual std::uint64_t CurrentId() = 0;
+
+  // True while a process with that number runs, on this computer.
+  virtual bool IsRunning(std::uint64_t id) = 0;
+
   // From now on Ctrl+C, and closing the console or terminal, are caught: they set Interrupted
   // and wake WaitAny instead of ending this program; the processes started here do not get
   // them.

@@ -95,18 +95,20 @@ std::string ConsolePrinter::Row(const Verdict& verdict) const {
       break;
   }
   switch (verdict.why) {
-    case Why::kNoCheckerLine:
-      return std::string(t::kNoCheckerLine);
-    case Why::kNoSummaryLine:
-      return std::string(t::kNoSummaryLine);
-    case Why::kSummaryLogNotRead:
-      return std::string(t::kSummaryLogNotRead);
     case Why::kNotStarted:
       return std::string(t::kNotStarted);
     case Why::kDoneBefore:
       return std::string(t::kDoneBefore);
     case Why::kNoWholeIndex:
       return std::string(t::kNoWholeIndex);
+    case Why::kLogNotRead:
+      return std::string(t::kLogNotRead);
+    case Why::kNotAdding:
+      return std::string(t::kNotAdding);
+    case Why::kEmptied:
+      return std::string(t::kEmptied);
+    case Why::kLostDocuments:
+      return std::string(t::kLostDocuments);
     case Why::kExitCode:
       return Format(t::kExitCode, {std::to_string(verdict.exitCode)});
     default:
@@ -121,25 +123,43 @@ std::string ConsolePrinter::Said(const Job& job, const Verdict& verdict) const {
     return Format(t::kWithReason, {t::kRan, Row(verdict)});
   const std::string_view word = verdict.Done() ? t::kDone : t::kFailed;
   std::string reason = Row(verdict);
-  if (verdict.why == Why::kNoSummaryLine)
-    reason = Format(t::kReasonAndDetail,
-                    {reason, Format(t::kExitCode, {std::to_string(verdict.exitCode)})});
-  else if (verdict.why == Why::kSummaryLogNotRead)
+  if (verdict.why == Why::kLogNotRead)
     reason = Format(t::kReasonAndDetail, {reason, verdict.detail});
   return reason.empty() ? std::string(word) : Format(t::kWithReason, {word, reason});
 }
 
-std::string ConsolePrinter::NoWholeIndex(const Job& job, const Verdict& verdict) const {
-  const common::MergeStep& step = *job.step;
-  const std::string what =
-      step.inputs.size() == 1
-          ? Format(t::kCopyOf, {step.inputs[0], step.result})
-          : Format(t::kMergeOf, {step.result, step.inputs.at(0), step.inputs.at(1)});
-  std::string message =
-      Format(t::kLeftNoWholeIndex, {what, std::to_string(job.firstLine), Listed(verdict.missing)});
-  for (const auto& [input, lacking] : verdict.lackingInputs)
-    message += Format(t::kInputLacks, {input, Listed(lacking)});
-  return message;
+// What a failed merge or final run was and why, said after its progress line; empty for others.
+std::string ConsolePrinter::Failure(const Job& job, const Verdict& verdict) const {
+  if (job.step) {
+    const common::MergeStep& step = *job.step;
+    const std::string what =
+        step.inputs.size() == 1
+            ? Format(t::kCopyOf, {step.inputs[0], step.result})
+            : Format(t::kMergeOf, {step.result, step.inputs.at(0), step.inputs.at(1)});
+    const std::string line = std::to_string(job.firstLine);
+    if (verdict.why == Why::kNotAdding)
+      return Format(t::kMergeNotAdding, {what, line, std::to_string(verdict.documentsAfter),
+                                         std::to_string(verdict.documentsBefore)});
+    if (verdict.why != Why::kNoWholeIndex) return {};
+    std::string message = Format(t::kLeftNoWholeIndex, {what, line, Listed(verdict.missing)});
+    for (const auto& [input, lacking] : verdict.lackingInputs)
+      message += Format(t::kInputLacks, {input, Listed(lacking)});
+    for (const std::string& input : verdict.missingInputs)
+      message += Format(t::kMissingInput, {input});
+    return message;
+  }
+  if (job.rest && job.rest->run) {
+    const common::MergeScript::FinalRun& run = *job.rest->run;
+    if (verdict.why == Why::kEmptied)
+      return Format(t::kFinalEmptied,
+                    {std::to_string(verdict.documentsBefore), run.logFile, run.errorFile});
+    if (verdict.why == Why::kLostDocuments)
+      return Format(
+          t::kFinalLost,
+          {std::to_string(verdict.documentsBefore), std::to_string(verdict.documentsAfter),
+           std::to_string(verdict.documentsDeleted), run.logFile, run.errorFile});
+  }
+  return {};
 }
 
 void ConsolePrinter::JobEnded(std::size_t job, const Verdict& verdict, const std::string& output,
@@ -163,7 +183,8 @@ void ConsolePrinter::JobEnded(std::size_t job, const Verdict& verdict, const std
   }
   Line(line);
   ShowTitle();
-  if (verdict.why == Why::kNoWholeIndex) Line(NoWholeIndex(j, verdict));
+  if (verdict.is == Is::kFailed)
+    if (const std::string failure = Failure(j, verdict); !failure.empty()) Line(failure);
 }
 
 void ConsolePrinter::Say(const Message& message) {
@@ -179,6 +200,13 @@ void ConsolePrinter::Say(const Message& message) {
                    Line(std::string(m.resumable ? t::kInterruptedResumable : t::kInterrupted));
                  },
                  [&](const said::MergesHalted&) { Line(std::string(t::kMergesHalted)); },
+                 [&](const said::TookOverLock& m) { Line(Format(t::kTookOverLock, {m.holder})); },
+                 [&](const said::RemovedLeftovers& m) {
+                   Line(Format(t::kRemovedLeftovers, {m.folder, Listed(m.names)}));
+                 },
+                 [&](const said::IndexerRuns& m) {
+                   Line(Format(t::kIndexerRuns, {m.folder, std::to_string(m.process)}));
+                 },
              },
              message);
 }

@@ -38,7 +38,7 @@ class ConsolePrinter : public Observer {
   std::string Row(const Verdict& verdict) const;
   void IndexReport(const std::vector<Verdict>& verdicts);
   void MergeReport(const std::vector<Verdict>& verdicts);
-  std::string NoWholeIndex(const Job& job, const Verdict& verdict) const;
+  std::string Failure(const Job& job, const Verdict& verdict) const;
 
   platform::System& system_;
   platform::Processes& processes_;

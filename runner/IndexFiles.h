@@ -1,17 +1,42 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FileSystem.h"
 
+// What runplan reads of an index folder: Namazu's files as bytes.
 namespace runner {
 
 // The files of a whole index that `folder` lacks; empty when it holds them all.
 std::vector<std::string> MissingIndexFiles(platform::FileSystem& fs, const std::string& folder);
 
-// True when the indexer's log `logFile` ends saying there were no files to index: such a run
-// is done and leaves no index.
-bool FoundNothingToIndex(platform::FileSystem& fs, const std::string& logFile);
+// The documents an index holds, counted twice: NMZ.t has four bytes a document, all ones for
+// one deleted or replaced by an update; NMZ.r lists each document's name, and a deleted one
+// again after "# ". In a sound index both counts agree.
+struct Documents {
+  std::uint64_t dated = 0;       // NMZ.t's entries not marked deleted
+  std::uint64_t registered = 0;  // NMZ.r's names not marked deleted
+  bool Agree() const { return dated == registered; }
+};
+
+// Nothing when the folder lacks NMZ.t or NMZ.r, or NMZ.t is not four bytes a document.
+std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::string& folder);
+
+// The documents that an update run's log says it deleted: the figure of its "Deleted Documents"
+// line, in Japanese or English, 0 when it has none. Throws platform::Error when the log cannot
+// be read.
+std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile);
+
+// The process number that the indexer wrote into its lock file NMZ.lock2 in `folder`, when
+// there is one.
+std::optional<std::uint64_t> IndexerLockHolder(platform::FileSystem& fs, const std::string& folder);
+
+// Removes what a stopped indexer leaves in its output folder and removes itself when it stops
+// on an error: NMZ.lock, NMZ.lock2 and NMZ.*.tmp. Returns the names removed.
+std::vector<std::string> RemoveIndexerLeftovers(platform::FileSystem& fs,
+                                                const std::string& folder);
 
 }  // namespace runner

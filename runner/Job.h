@@ -25,6 +25,9 @@ struct Job {
   Kind kind = Kind::kLines;
   std::size_t firstLine = 0;       // its first line's number in the script, from 1
   std::vector<std::string> lines;  // the script's own bytes, without line ends
+  // Lines of no job before the first one (set PATH=..., chcp, cd): they make the environment
+  // that every job of the script runs in, so each job runs them first.
+  std::vector<std::string> prelude;
 
   std::optional<common::IndexGroup> group;        // kGroup
   std::optional<common::MergeStep> step;          // kStep
@@ -58,12 +61,12 @@ class ScriptError : public std::runtime_error {
 JobList ReadJobs(std::string_view bytes, const std::string& indexFolder);
 
 // A ci.bat as jobs: each group is a job; the lines of no group run alone in their place,
-// consecutive ones together.
+// consecutive ones together, except those before the first group, which every job runs first.
 JobList IndexJobs(const common::IndexScript& script, const std::string& indexFolder);
 
 // A cm.bat as jobs: the steps of each round form a stage, rounds in the order of their numbers;
 // every other line runs after the last round, in its order, in one interpreter (the folder
-// change there holds for the final mknmz).
+// change there holds for the final mknmz); those before the first step run first in every step.
 JobList MergeJobs(const common::MergeScript& script);
 
 }  // namespace runner

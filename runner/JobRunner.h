@@ -26,6 +26,10 @@ class JobRunner {
 
   virtual ~JobRunner() = default;
 
+  // Removes what a run that was killed left of its own behind (its job files). Throws
+  // platform::Error when that fails.
+  virtual void RemoveLeftovers() {}
+
   // Starts `job` under the number `number`. Throws platform::Error when it cannot start; nothing
   // of it is left then.
   virtual void Start(std::size_t number, const Job& job) = 0;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <variant>
 #include <vector>
@@ -35,10 +36,25 @@ struct Interrupted {
 };
 // A merge failed, so no later round started.
 struct MergesHalted {};
+// The lock of a run that is gone was taken over: `holder` is what it said.
+struct TookOverLock {
+  std::string holder;
+};
+// What a stopped indexer leaves in its output folder (its lock and temporary files) was removed.
+struct RemovedLeftovers {
+  std::string folder;
+  std::vector<std::string> names;
+};
+// An indexer's lock file in a folder that a job writes into, of a process that still runs.
+struct IndexerRuns {
+  std::string folder;
+  std::uint64_t process = 0;
+};
 }  // namespace said
 
-using Message = std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead,
-                             said::Interrupted, said::MergesHalted>;
+using Message =
+    std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead, said::Interrupted,
+                 said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns>;
 
 class Observer {
  public:
@@ -52,6 +68,37 @@ class Observer {
   virtual void Say(const Message& message) = 0;
   // Every job's verdict, in the script's order; those not run have Verdict::Is::kNotRun.
   virtual void RunEnded(const std::vector<Verdict>& verdicts) = 0;
+};
+
+// Tells two observers the same.
+class BothObservers : public Observer {
+ public:
+  BothObservers(Observer& first, Observer* second) : first_(first), second_(second) {}
+  void RunStarted(const JobList& jobs, std::size_t total, std::chrono::milliseconds at) override {
+    first_.RunStarted(jobs, total, at);
+    if (second_) second_->RunStarted(jobs, total, at);
+  }
+  void JobStarted(std::size_t job, unsigned lane, std::chrono::milliseconds at) override {
+    first_.JobStarted(job, lane, at);
+    if (second_) second_->JobStarted(job, lane, at);
+  }
+  void JobEnded(std::size_t job, const Verdict& verdict, const std::string& output,
+                std::chrono::milliseconds at) override {
+    first_.JobEnded(job, verdict, output, at);
+    if (second_) second_->JobEnded(job, verdict, output, at);
+  }
+  void Say(const Message& message) override {
+    first_.Say(message);
+    if (second_) second_->Say(message);
+  }
+  void RunEnded(const std::vector<Verdict>& verdicts) override {
+    first_.RunEnded(verdicts);
+    if (second_) second_->RunEnded(verdicts);
+  }
+
+ private:
+  Observer& first_;
+  Observer* second_;
 };
 
 }  // namespace runner

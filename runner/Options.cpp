@@ -30,8 +30,9 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--resume") {
-      options.resume = true;
+    if (argument == "--resume" || argument == "--restart") {
+      if (options.start != Options::Start::kFirst) throw UsageError(std::string(t::kOneStart));
+      options.start = argument == "--resume" ? Options::Start::kResume : Options::Start::kRestart;
     } else if (argument.rfind("-j", 0) == 0) {
       if (jobsGiven) throw UsageError(std::string(t::kJobsTwice));
       jobsGiven = true;

@@ -7,9 +7,15 @@
 namespace runner {
 
 struct Options {
+  // How a run treats the jobs that ran before into the same index folder.
+  enum class Start {
+    kFirst,    // none may have run: a group that ran before is refused
+    kResume,   // ci.bat: the groups done are kept, the others run again
+    kRestart,  // ci.bat: every group runs again, its earlier attempt kept aside
+  };
   std::string script;
   unsigned jobs = 0;  // 0: as many as the machine has logical processors
-  bool resume = false;
+  Start start = Start::kFirst;
 };
 
 class UsageError : public std::runtime_error {
@@ -17,7 +23,7 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// runplan SCRIPT [-j N] [--resume]; -jN is read as -j N. Throws UsageError.
+// runplan SCRIPT [-j N] [--resume | --restart]; -jN is read as -j N. Throws UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments);
 
 inline constexpr unsigned kMostJobs = 1024;

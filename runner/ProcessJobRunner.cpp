@@ -66,11 +66,29 @@ std::string ProcessJobRunner::JobFile(std::size_t number, std::string_view exten
   return folder_ + stem_ + ".runplan-" + std::to_string(number + 1) + std::string(extension);
 }
 
+// Only this run holds the index folder, so job files of this script's name are a killed
+// run's.
+void ProcessJobRunner::RemoveLeftovers() {
+  const std::string prefix = stem_ + ".runplan-";
+  std::vector<std::string> names;
+  if (auto search = fs_.ListFolder(folder_.empty() ? std::string(".\\") : folder_)) {
+    platform::SearchEntry entry;
+    while (search->Next(entry)) {
+      const std::string& name = entry.name;
+      if (name.rfind(prefix, 0) != 0 || name.size() < prefix.size() + 5) continue;
+      const std::string extension = name.substr(name.size() - 4);
+      if (extension == ".bat" || extension == ".out") names.push_back(name);
+    }
+  }
+  for (const std::string& name : names) fs_.Remove(folder_ + name);
+}
+
 void ProcessJobRunner::Start(std::size_t number, const Job& job) {
   const std::string batch = BatchFile(number);
   try {
     // The interpreter would echo every line; the script's own output is what counts.
     std::string text = "@echo off\r\n";
+    for (const std::string& line : job.prelude) text += line + "\r\n";
     for (const std::string& line : job.lines) text += line + "\r\n";
     auto file = fs_.Create(batch);
     file->Write(text);

@@ -23,6 +23,7 @@ class ProcessJobRunner : public JobRunner {
   ProcessJobRunner(platform::FileSystem& fs, platform::Processes& processes,
                    std::string interpreter, const std::string& scriptPath);
 
+  void RemoveLeftovers() override;
   void Start(std::size_t number, const Job& job) override;
   std::optional<Ended> Wait(std::chrono::milliseconds limit) override;
   void StopAll() override;

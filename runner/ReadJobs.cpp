@@ -37,12 +37,18 @@ JobList IndexJobs(const common::IndexScript& script, const std::string& indexFol
   JobList list;
   list.kind = ScriptKind::kIndex;
   list.indexFolder = indexFolder;
+  std::vector<std::string> prelude;
   for (const common::IndexScript::Part& part : script.parts) {
+    if (!part.group && list.jobs.empty()) {
+      prelude.insert(prelude.end(), part.lines.begin(), part.lines.end());
+      continue;
+    }
     Job job;
     job.kind = part.group ? Job::Kind::kGroup : Job::Kind::kLines;
     job.firstLine = part.firstLine;
     job.lines = part.lines;
     job.group = part.group;
+    job.prelude = prelude;
     AddJob(list, std::move(job), part.group.has_value());
   }
   return list;
@@ -54,6 +60,10 @@ JobList MergeJobs(const common::MergeScript& script) {
   list.indexFolder = script.indexFolder;
   std::map<int, std::vector<const common::MergeScript::Step*>> rounds;
   for (const common::MergeScript::Step& step : script.steps) rounds[step.round].push_back(&step);
+  // The lines of the rest before the first step: they also run after it, among the rest.
+  const common::MergeScript::Rest& rest = script.rest;
+  const std::vector<std::string> prelude(
+      rest.lines.begin(), rest.lines.begin() + static_cast<std::ptrdiff_t>(rest.leading));
   for (const auto& [round, steps] : rounds) {
     list.stages.emplace_back();
     for (const common::MergeScript::Step* step : steps) {
@@ -63,6 +73,7 @@ JobList MergeJobs(const common::MergeScript& script) {
       job.lines = step->lines;
       job.step = step->step;
       job.round = round;
+      job.prelude = prelude;
       list.jobs.push_back(std::move(job));
       list.stages.back().push_back(list.jobs.size() - 1);
     }

@@ -31,8 +31,12 @@ class Loop : public LaneEvents {
   void Ended(const JobRunner::Ended& end) override {
     if (!end.outputError.empty()) observer_.Say(said::OutputNotRead{end.outputError});
     Verdict& verdict = verdicts_[end.job];
-    verdict =
-        end.stopped ? Verdict{Verdict::Is::kStopped} : policy_.Judge(jobs_.jobs[end.job], end);
+    if (end.stopped) {
+      verdict = Verdict(Verdict::Is::kStopped);
+      policy_.Stopped(jobs_.jobs[end.job]);
+    } else {
+      verdict = policy_.Judge(jobs_.jobs[end.job], end);
+    }
     observer_.JobEnded(end.job, verdict, end.output, runner_.Now());
   }
 

@@ -24,6 +24,8 @@ class Policy {
   virtual void Prepare(const Job& /*job*/) {}
   // The job has ended by itself (not stopped).
   virtual Verdict Judge(const Job& job, const JobRunner::Ended& end) = 0;
+  // The job was stopped.
+  virtual void Stopped(const Job& /*job*/) {}
   // Before each stage after the first, with every job's verdict so far: false starts no
   // further stage.
   virtual bool MayGoOn(const JobList& /*jobs*/, const std::vector<Verdict>& /*verdicts*/) {

@@ -1,14 +1,15 @@
 #include "runner/RunPlan.h"
 
-#include "common/DayCount.h"
 #include "common/Format.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/System.h"
 #include "runner/ConsolePrinter.h"
+#include "runner/DoneRecord.h"
 #include "runner/Options.h"
 #include "runner/ProcessJobRunner.h"
+#include "runner/RunLock.h"
 #include "runner/ScriptRun.h"
 
 namespace runner {
@@ -16,19 +17,58 @@ namespace runner {
 namespace {
 
 namespace t = common::texts::runplan;
+namespace path = platform::path;
 using common::Format;
-
-constexpr int kBadInput = 2;
 
 int Refuse(platform::System& system, const std::string& message) {
   system.WriteErr(message + "\r\n");
-  return kBadInput;
+  return kRefused;
+}
+
+// The command interpreter cannot start in a folder of a network share named by its server
+// (\\server\share\...): every job would fail with 9009.
+bool OnAShareWithoutDrive(const std::string& folder) {
+  return folder.size() > 2 && path::IsSeparatorAt(folder, 0) && path::IsSeparatorAt(folder, 1) &&
+         folder[2] != '?' && folder[2] != '.';
+}
+
+std::string Names(const JobList& jobs, const std::vector<std::size_t>& which) {
+  std::string names;
+  for (std::size_t i = 0; i < which.size(); ++i) {
+    if (i == 5) {
+      names += ", ...";
+      break;
+    }
+    names += (i == 0 ? "" : ", ") + JobName(jobs.jobs[which[i]]);
+  }
+  return names;
+}
+
+// What must hold before a ci.bat's first job: no group may have run before unless the run is
+// told what to do with it, and the checkers' summary logs must take their lines. Returns the
+// refusal, or nothing.
+std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options& options,
+                                         const JobList& jobs) {
+  if (options.start == Options::Start::kFirst) {
+    const std::vector<std::size_t> ran = GroupsThatRanBefore(fs, jobs);
+    if (!ran.empty())
+      return Format(t::kRanBefore,
+                    {std::to_string(ran.size()), Names(jobs, ran), path::NameOf(options.script)});
+  }
+  for (const std::string& log : SummaryLogs(jobs)) {
+    try {
+      fs.Append(log)->Close();
+    } catch (const platform::Error& error) {
+      return Format(t::kSummaryLogNotWritable, {error.what()});
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
-            const MakeJobRunner& makeRunner) {
+            const MakeJobRunner& makeRunner, Observer* watcher) {
   if (platform::AsksForUsage(system.Arguments())) {
     system.WriteOut(t::kUsage);
     return 0;
@@ -38,44 +78,70 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     options = ReadOptions(system.Arguments());
   } catch (const UsageError& error) {
     system.WriteErr(Format(t::kError, {error.what()}) + "\r\n" + std::string(t::kUsage));
-    return kBadInput;
+    return kRefused;
   }
   JobList jobs;
-  double scriptStamp = 0;
-  std::string scriptPath;
   try {
     // The script's folder is where its jobs run and where its relative paths start.
-    scriptPath = fs.FullPath(options.script);
-    jobs = ReadJobs(fs.ReadAll(options.script), platform::path::FolderOf(scriptPath));
-    scriptStamp = common::DayCount(fs.LastWriteTime(options.script));
+    const std::string scriptPath = fs.FullPath(options.script);
+    jobs = ReadJobs(fs.ReadAll(options.script), path::FolderOf(scriptPath));
   } catch (const platform::Error& error) {
     return Refuse(system, Format(t::kCannotReadScript, {error.what()}));
   } catch (const ScriptError& error) {
     return Refuse(system, Format(t::kNeitherScript, {options.script, error.what()}));
   }
-  if (options.resume && jobs.kind == ScriptKind::kMerge)
+  if (options.start != Options::Start::kFirst && jobs.kind == ScriptKind::kMerge)
     return Refuse(system, std::string(t::kResumeIsForIndex));
+  if (OnAShareWithoutDrive(jobs.indexFolder))
+    return Refuse(system, Format(t::kShareWithoutDrive, {jobs.indexFolder}));
   const std::string interpreter = processes.CommandInterpreter();
   if (interpreter.empty()) return Refuse(system, std::string(t::kNoInterpreter));
 
-  ConsolePrinter printer(system, processes, platform::path::NameOf(options.script));
-  const std::unique_ptr<JobRunner> runner =
-      makeRunner ? makeRunner(interpreter, options.script)
-                 : std::make_unique<ProcessJobRunner>(fs, processes, interpreter, options.script);
-  const ScriptRun run{fs,
-                      *runner,
-                      printer,
-                      jobs.indexFolder,
-                      options.jobs > 0 ? options.jobs : processes.LogicalProcessors(),
-                      options.resume,
-                      scriptStamp};
+  ConsolePrinter console(system, processes, path::NameOf(options.script));
+  BothObservers printer(console, watcher);
+  std::optional<RunLock> lock;
   try {
+    lock = RunLock::Take(fs, jobs.indexFolder, processes.CurrentId(), system.Now());
+  } catch (const RunLock::Held& held) {
+    return Refuse(system, Format(t::kLockHeld, {held.holder, held.path}));
+  } catch (const platform::Error& error) {
+    return Refuse(system, Format(t::kError, {error.what()}));
+  }
+  int code = kFailed;
+  try {
+    if (lock->TakenOver()) printer.Say(said::TookOverLock{*lock->TakenOver()});
+    if (jobs.kind == ScriptKind::kIndex)
+      if (const std::optional<std::string> refusal = CheckIndexRun(fs, options, jobs)) {
+        lock->Release();
+        return Refuse(system, *refusal);
+      }
+    const std::unique_ptr<JobRunner> runner =
+        makeRunner ? makeRunner(interpreter, options.script)
+                   : std::make_unique<ProcessJobRunner>(fs, processes, interpreter, options.script);
+    runner->RemoveLeftovers();
+    DoneRecord record(fs, jobs.indexFolder);
+    record.Read();
+    const ScriptRun run{fs,
+                        processes,
+                        *runner,
+                        printer,
+                        record,
+                        jobs.indexFolder,
+                        options.jobs > 0 ? options.jobs : processes.LogicalProcessors(),
+                        options.start,
+                        system.DecimalSeparator()};
     processes.CatchInterrupt();
-    return jobs.kind == ScriptKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
+    code = jobs.kind == ScriptKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
   } catch (const platform::Error& error) {
     system.WriteErr(Format(t::kError, {error.what()}) + "\r\n");
-    return 1;
+    code = kFailed;
   }
+  try {
+    lock->Release();
+  } catch (const platform::Error& error) {
+    system.WriteErr(Format(t::kError, {error.what()}) + "\r\n");
+  }
+  return code;
 }
 
 }  // namespace runner

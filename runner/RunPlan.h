@@ -8,6 +8,7 @@
 #include "platform/Processes.h"
 #include "platform/System.h"
 #include "runner/JobRunner.h"
+#include "runner/Observer.h"
 
 namespace runner {
 
@@ -16,10 +17,9 @@ using MakeJobRunner = std::function<std::unique_ptr<JobRunner>(const std::string
                                                                const std::string& scriptPath)>;
 
 // The whole of runplan: reads the command line and the script, and runs the script's jobs in
-// lanes. Returns the exit code: 0 when every job is done, 1 when one failed or was stopped (a
-// report says which), 2 for bad input, with nothing run. The jobs run with the command
-// interpreter, unless `makeRunner` makes another runner.
+// lanes. Returns the exit code (ScriptRun.h). The jobs run with the command interpreter, unless
+// `makeRunner` makes another runner; `watcher`, when given, is told what the console is.
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
-            const MakeJobRunner& makeRunner = {});
+            const MakeJobRunner& makeRunner = {}, Observer* watcher = nullptr);
 
 }  // namespace runner

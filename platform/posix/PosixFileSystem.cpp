@@ -1,5 +1,6 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,35 @@ class PosixInput : public InputFile {
   std::string path_;
 };
 
+class PosixHeld : public HeldFile {
+ public:
+  PosixHeld(posix::Descriptor fd, std::string path, std::string before)
+      : fd_(std::move(fd)), path_(std::move(path)), before_(std::move(before)) {}
+
+  const std::string& Before() const override { return before_; }
+
+  void Write(std::string_view content) override {
+    if (::ftruncate(fd_.get(), 0) != 0 || ::lseek(fd_.get(), 0, SEEK_SET) != 0) Fail(path_);
+    while (!content.empty()) {
+      const ssize_t n = ::write(fd_.get(), content.data(), content.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Fail(path_);
+      content.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Removed while still held, so no other process can open the old file after it.
+  void Release() override {
+    if (::unlink(ToNativePath(path_).c_str()) != 0 && errno != ENOENT) Fail(path_);
+    if (!fd_.Close()) Fail(path_);
+  }
+
+ private:
+  posix::Descriptor fd_;
+  std::string path_;
+  std::string before_;
+};
+
 int OpenOrFail(const std::string& path, int flags) {
   int fd = ::open(ToNativePath(path).c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) Fail(path);
@@ -183,6 +213,23 @@ class PosixFileSystem : public FileSystem {
     if (!fd.Close() && rc == 0) Fail(path);
     if (rc != 0) Fail(path, error);
     return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  std::unique_ptr<HeldFile> Hold(const std::string& path) override {
+    posix::Descriptor fd(OpenOrFail(path, O_RDWR | O_CREAT));
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK)
+        throw Error("The file is held by another process", path, Error::Kind::kInUse);
+      Fail(path);
+    }
+    std::string before;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) != 0;) {
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) Fail(path);
+      before.append(buffer, static_cast<std::size_t>(n));
+    }
+    return std::make_unique<PosixHeld>(std::move(fd), path, std::move(before));
   }
 
   std::uint64_t Size(const std::string& path) override {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -137,6 +138,13 @@ class PosixProcesses : public Processes {
     stopped_.insert(id);
     // The group outlives its leader until the leader is reaped, so the number is still ours.
     if (::kill(-it->second, SIGKILL) != 0 && errno != ESRCH) Fail("kill");
+  }
+
+  std::uint64_t CurrentId() override { return static_cast<std::uint64_t>(::getpid()); }
+
+  bool IsRunning(std::uint64_t id) override {
+    if (id == 0 || id > static_cast<std::uint64_t>(std::numeric_limits<pid_t>::max())) return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
   }
 
   unsigned LogicalProcessors() override {

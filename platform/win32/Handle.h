@@ -22,6 +22,8 @@ class Handle {
 
   HANDLE get() const { return handle_; }
   bool valid() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  // Hands the handle over; this no longer closes it.
+  HANDLE Release() { return std::exchange(handle_, nullptr); }
   // Closes it now; false, with the last error set, when the close fails.
   bool Close() { return CloseHandle(std::exchange(handle_, nullptr)) != 0; }
 

@@ -124,6 +124,39 @@ HANDLE OpenOrFail(const std::string& path, DWORD access, DWORD share, DWORD disp
   return handle;
 }
 
+class Win32Held : public HeldFile {
+ public:
+  Win32Held(HANDLE handle, std::string path, std::string before)
+      : handle_(handle), path_(std::move(path)), before_(std::move(before)) {}
+
+  const std::string& Before() const override { return before_; }
+
+  void Write(std::string_view content) override {
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN) ||
+        !SetEndOfFile(handle_.get()))
+      Fail(path_);
+    DWORD written = 0;
+    if (!WriteFile(handle_.get(), content.data(), static_cast<DWORD>(content.size()), &written,
+                   nullptr) ||
+        written != content.size())
+      Fail(path_);
+  }
+
+  void Release() override {
+    if (!handle_.Close()) Fail(path_);
+    // Another run may have taken it in between; then it is theirs and stays.
+    if (!DeleteFileW(Extended(path_).c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND &&
+        GetLastError() != ERROR_SHARING_VIOLATION)
+      Fail(path_);
+  }
+
+ private:
+  win32::Handle handle_;
+  std::string path_;
+  std::string before_;
+};
+
 // Length of the part of an extended path that cannot be created: "\\?\C:\" or
 // "\\?\UNC\server\share\".
 std::size_t RootLength(const std::wstring& path) {
@@ -197,6 +230,21 @@ class Win32FileSystem : public FileSystem {
     if (!handle.Close() && ok) Fail(path);
     if (!ok) Fail(path, code);
     return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  // Others may read the file while it is held, never write it: a second holder's open for
+  // writing is a sharing violation.
+  std::unique_ptr<HeldFile> Hold(const std::string& path) override {
+    win32::Handle handle(
+        OpenOrFail(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_ALWAYS));
+    std::string before;
+    char buffer[4096];
+    for (DWORD read = 0;;) {
+      if (!ReadFile(handle.get(), buffer, sizeof buffer, &read, nullptr)) Fail(path);
+      if (read == 0) break;
+      before.append(buffer, read);
+    }
+    return std::make_unique<Win32Held>(handle.Release(), path, std::move(before));
   }
 
   std::uint64_t Size(const std::string& path) override {

@@ -148,6 +148,16 @@ class Win32Processes : public Processes {
     if (!TerminateJobObject(it->second.job.get(), kStoppedCode)) Fail("TerminateJobObject");
   }
 
+  std::uint64_t CurrentId() override { return GetCurrentProcessId(); }
+
+  bool IsRunning(std::uint64_t id) override {
+    if (id == 0 || id > 0xFFFFFFFFu) return false;
+    Handle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(id)));
+    // A process that this user may not even look at is someone else's, and alive.
+    if (!process.valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+  }
+
   unsigned LogicalProcessors() override {
     const DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return count > 0 ? count : 1u;

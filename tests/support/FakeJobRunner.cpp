@@ -5,6 +5,7 @@
 #include "common/DayCount.h"
 #include "common/Namazu.h"
 #include "common/SummaryLine.h"
+#include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/Processes.h"
@@ -28,10 +29,20 @@ std::string StartedName(const runner::Job& job, const std::string& folder) {
 
 }  // namespace
 
-void FakeJobRunner::AddIndex(MemoryFileSystem& fs, const std::string& folder) {
+void FakeJobRunner::AddIndex(MemoryFileSystem& fs, const std::string& folder, int documents) {
   fs.AddFolder(folder);
+  const std::string base = path::FolderKey(folder) + "\\";
   for (std::string_view name : common::namazu::kWholeIndexFiles)
-    fs.AddFile(path::FolderKey(folder) + "\\" + std::string(name), "index");
+    fs.AddFile(base + std::string(name), "index");
+  std::string names;
+  for (int i = 0; i < documents; ++i) names += "/doc" + std::to_string(i) + "\n";
+  fs.AddFile(base + "NMZ.r", names + "## indexed: Thu, 17 Dec 2026 05:00:00 +0900\n\n");
+  fs.AddFile(base + "NMZ.t", std::string(static_cast<std::size_t>(documents) * 4, '\x01'));
+}
+
+int FakeJobRunner::Documents(const MemoryFileSystem& fs, const std::string& folder) {
+  const std::string t = path::FolderKey(folder) + "\\NMZ.t";
+  return fs.Exists(t) ? static_cast<int>(fs.Content(t).size() / 4) : 0;
 }
 
 bool FakeJobRunner::HasIndex(const MemoryFileSystem& fs, const std::string& folder) {
@@ -44,7 +55,8 @@ void FakeJobRunner::Start(std::size_t number, const runner::Job& job) {
   if (jobs_.failStart > 0 && --jobs_.failStart == 0)
     throw platform::Error(jobs_.failMessage, "C:\\Windows\\system32\\cmd.exe");
   const std::string name = StartedName(job, folder_);
-  jobs_.starts.push_back({number, name, job.lines, now_});
+  jobs_.starts.push_back({number, name, job.lines, job.prelude, now_});
+  if (jobs_.onStart) jobs_.onStart(jobs_.starts.back());
   const auto duration = jobs_.durationOf.count(name) ? jobs_.durationOf.at(name) : 1000ms;
   running_[number] = Process{jobs_.starts.size() - 1, job, now_ + duration};
   jobs_.mostAtOnce = std::max(jobs_.mostAtOnce, running_.size());
@@ -91,15 +103,29 @@ std::vector<runner::JobRunner::Ended> FakeJobRunner::Abandon() {
   return ends;
 }
 
+// The log's last line is empty for a run that ended normally, the rate line says more than 10
+// files a second for a fast one, and the error file holds messages for status 2.
 void FakeJobRunner::Index(const common::IndexGroup& group) {
+  const std::string name = NameOf(group.groupFolder);
+  const int number = jobs_.statusOf.count(name) ? jobs_.statusOf.at(name) : 0;
+  const common::RunStatus status = *common::RunStatus::FromNumber(number);
+  using Outcome = common::RunStatus::Outcome;
   if (group.makesFolder && !fs_.Exists(group.groupFolder)) fs_.AddFolder(group.groupFolder);
-  if (fs_.IsFolder(group.groupFolder)) AddIndex(fs_, group.groupFolder);
-  if (!group.logFile.empty()) fs_.AddFile(group.logFile, "1/1 - file\r\n\r\n");
+  if (fs_.IsFolder(group.groupFolder) && status.outcome != Outcome::kNotEnded) {
+    AddIndex(fs_, group.groupFolder,
+             jobs_.documentsOf.count(name) ? jobs_.documentsOf.at(name) : 10);
+    if (jobs_.noIndex.count(name)) fs_.Remove(path::FolderKey(group.groupFolder) + "\\NMZ.t");
+  }
+  std::string log = "1/1 - file\r\n";
+  if (status.fast) log += std::string(common::texts::kRateMarker) + "         12.50\r\n";
+  log += status.outcome == Outcome::kNotEnded ? "mknmz: cannot open the folder\r\n" : "\r\n";
+  if (!group.logFile.empty()) fs_.AddFile(group.logFile, log);
+  if (!group.errorFile.empty())
+    fs_.AddFile(group.errorFile,
+                status.outcome == Outcome::kMessages ? "pdftotext: warning\r\n" : "");
   if (!group.checker) return;
   const common::CheckerCall& checker = *group.checker;
-  const std::string name = NameOf(group.groupFolder);
   if (checker.summaryLog.empty() || jobs_.silentCheckers.count(name)) return;
-  const int number = jobs_.statusOf.count(name) ? jobs_.statusOf.at(name) : 0;
   const std::string summary = path::Resolved(folder_, checker.summaryLog);
   if (!fs_.Exists(summary)) fs_.AddFile(summary, "");
   fs_.FileNode(summary).content += common::SummaryLineText(
@@ -121,16 +147,30 @@ void FakeJobRunner::Act(const runner::Job& job) {
       CopyFiles(step->inputs[0], step->result);
     } else if (fs_.IsFolder(step->result) && HasIndex(fs_, step->inputs.at(0)) &&
                HasIndex(fs_, step->inputs.at(1))) {
-      AddIndex(fs_, step->result);
+      const std::string name = NameOf(step->result);
+      AddIndex(fs_, step->result,
+               Documents(fs_, step->inputs.at(0)) + Documents(fs_, step->inputs.at(1)) -
+                   (jobs_.mergeLoses.count(name) ? jobs_.mergeLoses.at(name) : 0));
     }
   }
-  if (const auto& rest = job.rest) {
-    if (!rest->copied.empty()) CopyFiles(rest->copied, folder_);
-    if (rest->run) {
-      AddIndex(fs_, folder_);
-      if (!rest->run->logFile.empty()) fs_.AddFile(rest->run->logFile, "1/1 - file\r\n\r\n");
-    }
-  }
+  if (job.rest) FinalRun(*job.rest);
+}
+
+void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
+  if (!rest.copied.empty()) CopyFiles(rest.copied, folder_);
+  if (!rest.run) return;
+  const int before = Documents(fs_, folder_);
+  const int after =
+      jobs_.finalSourceGone ? 0 : before + jobs_.finalAdds - jobs_.finalDeletes - jobs_.finalLoses;
+  AddIndex(fs_, folder_, after);
+  std::string log = "1/1 - file\r\n";
+  if (jobs_.finalDeletes > 0)
+    log += std::string(common::texts::kDeletedDocuments) + "   " +
+           std::to_string(jobs_.finalDeletes) + "\r\n";
+  if (!rest.run->logFile.empty()) fs_.AddFile(rest.run->logFile, log + "\r\n");
+  if (!rest.run->errorFile.empty())
+    fs_.AddFile(rest.run->errorFile,
+                jobs_.finalSourceGone ? "mknmz: the source folder is gone\r\n" : "");
 }
 
 }  // namespace testing_support

@@ -17,21 +17,36 @@ namespace testing_support {
 // What the fake job runner does, and what it saw: shared by the runners of one test, so that
 // the test sees it after runplan is done. As ninja's FakeCommandRunner acts on edges, the fake
 // acts on what each job is, never on its command lines: a group's job makes its folder (where
-// its script makes it), indexes it when the folder is there (a whole index and a log) and has
-// its checker append the summary line as the checker writes it; a merge writes a whole index
-// only from two whole ones (as the real nmzmerge, it fails silently), a copy copies a folder's
-// files; the final lines copy the last result into the index folder and index it.
+// its script makes it), indexes it when the folder is there (a whole index of its documents, a
+// log and an error file as the indexer leaves them for the run status asked) and has its
+// checker append the summary line as the checker writes it; a merge writes a whole index of
+// both inputs' documents only from two whole ones (as the real nmzmerge, it fails silently), a
+// copy copies a folder's files; the final lines copy the last result into the index folder and
+// update it.
 struct FakeJobs {
   struct Started {
     std::size_t job = 0;
     std::string name;  // the group or result folder's name, the index folder's for the final
                        // lines, else the job's first line
     std::vector<std::string> lines;
+    std::vector<std::string> prelude;
     std::chrono::milliseconds at{0};
   };
 
-  std::map<std::string, int> statusOf;   // by group folder name; 0 when not given
-  std::set<std::string> silentCheckers;  // group folder names whose checker writes no line
+  // The run status each group's indexer run ends with, by group folder name (0, 2, 3, 10, 12,
+  // 13); 0 when not given.
+  std::map<std::string, int> statusOf;
+  std::map<std::string, int> documentsOf;  // a group's documents; 10 when not given
+  std::set<std::string> noIndex;           // groups whose run leaves no NMZ.t
+  std::set<std::string> silentCheckers;    // group folder names whose checker writes no line
+  // The final update: documents it adds, and documents it deletes (and says so in its log).
+  // With `finalSourceGone` it empties the index as mknmz does over a missing source folder.
+  int finalAdds = 0;
+  int finalDeletes = 0;
+  int finalLoses = 0;  // documents lost beyond those its log says it deleted
+  bool finalSourceGone = false;
+  std::map<std::string, int> mergeLoses;        // by result folder name: documents a merge drops
+  std::function<void(const Started&)> onStart;  // at each start, after it is recorded
   std::map<std::string, std::chrono::milliseconds> durationOf;  // by name; 1 s when not given
   std::map<std::string, std::uint32_t> exitCodeOf;              // by name; 0 when not given
   platform::LocalTime checkTime{2026, 12, 15, 5, 0, 0, 0};      // the checkers' stamps
@@ -60,9 +75,11 @@ class FakeJobRunner : public runner::JobRunner {
   bool Interrupted() override { return interrupted_; }
   std::chrono::milliseconds Now() override { return now_; }
 
-  // A whole index in `folder`, as mknmz or nmzmerge leave it.
-  static void AddIndex(MemoryFileSystem& fs, const std::string& folder);
+  // A whole index of `documents` documents in `folder`, as mknmz or nmzmerge leave it.
+  static void AddIndex(MemoryFileSystem& fs, const std::string& folder, int documents = 10);
   static bool HasIndex(const MemoryFileSystem& fs, const std::string& folder);
+  // The documents of the index in `folder`: NMZ.t's four bytes a document.
+  static int Documents(const MemoryFileSystem& fs, const std::string& folder);
 
  private:
   struct Process {
@@ -73,6 +90,7 @@ class FakeJobRunner : public runner::JobRunner {
   };
   void Act(const runner::Job& job);
   void Index(const common::IndexGroup& group);
+  void FinalRun(const common::MergeScript::Rest& rest);
   void CopyFiles(const std::string& from, const std::string& to);
 
   FakeJobs& jobs_;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ class FakeProcesses : public platform::Processes {
   std::string interpreter = "C:\\Windows\\system32\\cmd.exe";
   unsigned processors = 4;
   int interruptAtStart = 0;  // the n-th start (1: the first) comes with a Ctrl+C
+  std::uint64_t currentId = 4242;
+  std::set<std::uint64_t> alive;  // other processes that run
 
   std::vector<Started> starts;
   std::vector<std::size_t> stops;  // indexes into `starts`
@@ -59,6 +62,8 @@ class FakeProcesses : public platform::Processes {
                               std::chrono::milliseconds limit) override;
   void Stop(Id id) override;
   unsigned LogicalProcessors() override { return processors; }
+  std::uint64_t CurrentId() override { return currentId; }
+  bool IsRunning(std::uint64_t id) override { return alive.count(id) > 0; }
   void CatchInterrupt() override { caught = true; }
   bool Interrupted() override { return interrupted_; }
   void SetTitle(std::string_view title) override { titles.emplace_back(title); }

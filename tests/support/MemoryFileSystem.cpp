@@ -83,6 +83,27 @@ class MemoryOutput : public platform::OutputFile {
   std::string path_;
 };
 
+class MemoryHeld : public platform::HeldFile {
+ public:
+  MemoryHeld(MemoryFileSystem& fs, std::string path, std::string before)
+      : fs_(fs), path_(std::move(path)), before_(std::move(before)) {}
+  ~MemoryHeld() override { fs_.held.erase(path_); }
+  const std::string& Before() const override { return before_; }
+  void Write(std::string_view content) override {
+    fs_.Use(MemoryFileSystem::Op::kWrite, path_);
+    fs_.FileNode(path_).content = std::string(content);
+  }
+  void Release() override {
+    fs_.held.erase(path_);
+    fs_.Remove(path_);
+  }
+
+ private:
+  MemoryFileSystem& fs_;
+  std::string path_;
+  std::string before_;
+};
+
 class MemoryInput : public platform::InputFile {
  public:
   MemoryInput(MemoryFileSystem& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
@@ -291,6 +312,21 @@ std::uint64_t MemoryFileSystem::SizeForUpdate(const std::string& path) {
   Node& node = FileNode(path);
   if (node.readOnly) throw platform::Error("Access denied", path);
   return node.sized ? node.size : node.content.size();
+}
+
+std::unique_ptr<platform::HeldFile> MemoryFileSystem::Hold(const std::string& path) {
+  Use(Op::kHold, path);
+  if (held.count(path) > 0)
+    throw platform::Error("The file is held by another process", path,
+                          platform::Error::Kind::kInUse);
+  if (!Exists(path)) AddFile(path, "");
+  held.insert(path);
+  return std::make_unique<MemoryHeld>(*this, path, Content(path));
+}
+
+void MemoryFileSystem::HoldElsewhere(const std::string& path, const std::string& content) {
+  AddFile(path, content);
+  held.insert(path);
 }
 
 std::uint64_t MemoryFileSystem::Size(const std::string& path) {

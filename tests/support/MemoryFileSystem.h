@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ class MemoryFileSystem : public platform::FileSystem {
     kMove,
     kLastWriteTime,
     kSeek,
+    kHold,
   };
 
   // Paths use backslashes ("D:\src\A"); a trailing backslash is ignored. Parents are made.
@@ -77,6 +79,10 @@ class MemoryFileSystem : public platform::FileSystem {
   std::unique_ptr<platform::InputFile> OpenRead(const std::string& path) override;
   std::uint64_t SizeForUpdate(const std::string& path) override;
   std::uint64_t Size(const std::string& path) override;
+  std::unique_ptr<platform::HeldFile> Hold(const std::string& path) override;
+  // Files held, by this program's runs or, as a test makes them, by another process.
+  std::set<std::string> held;
+  void HoldElsewhere(const std::string& path, const std::string& content);
   bool FileExists(const std::string& path) override;
   bool FolderExists(const std::string& path) override;
   platform::LocalTime LastWriteTime(const std::string& path) override;

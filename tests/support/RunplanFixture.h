@@ -9,6 +9,7 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeSystem.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "tests/support/RunRecorder.h"
 
 namespace testing_support {
 
@@ -18,6 +19,7 @@ struct RunplanFixture : FakeJobs {
   MemoryFileSystem fs;
   FakeSystem system;
   FakeProcesses processes{fs};  // the console's title, the processors, Ctrl+C caught
+  RunRecorder recorder;
 
   void WriteScript(const std::string& path, const std::vector<std::string>& lines) {
     std::string text;
@@ -30,12 +32,16 @@ struct RunplanFixture : FakeJobs {
     system.arguments = arguments;
     system.out.clear();
     system.err.clear();
-    return runner::RunPlan(fs, system, processes,
-                           [this](const std::string&, const std::string& scriptPath) {
-                             return std::make_unique<FakeJobRunner>(
-                                 *this, fs, platform::path::FolderOf(fs.FullPath(scriptPath)));
-                           });
+    recorder.Clear();
+    return runner::RunPlan(
+        fs, system, processes,
+        [this](const std::string&, const std::string& scriptPath) {
+          return std::make_unique<FakeJobRunner>(*this, fs,
+                                                 platform::path::FolderOf(fs.FullPath(scriptPath)));
+        },
+        &recorder);
   }
+  runner::Verdict VerdictOf(const std::string& name) const { return recorder.VerdictOf(name); }
 
   void AddIndex(const std::string& folder) { FakeJobRunner::AddIndex(fs, folder); }
   bool HasIndex(const std::string& folder) const { return FakeJobRunner::HasIndex(fs, folder); }

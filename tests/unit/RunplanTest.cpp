@@ -16,6 +16,7 @@ using namespace std::chrono_literals;
 using testing_support::RunplanFixture;
 using Lines = std::vector<std::string>;
 using Op = testing_support::MemoryFileSystem::Op;
+using runner::Verdict;
 
 const std::string kIndex = "C:\\idx\\";
 const std::string kScript = "C:\\idx\\ci.bat";
@@ -33,10 +34,10 @@ Lines GroupLines(int number, const std::string& index = kIndex) {
           "C:\\tools\\verdictor " + g + ".log " + g + ".err all.log"};
 }
 
-Lines IndexScript(const std::vector<int>& groups) {
+Lines IndexScript(const std::vector<int>& groups, const std::string& index = kIndex) {
   Lines lines;
   for (int number : groups)
-    for (const std::string& line : GroupLines(number)) lines.push_back(line);
+    for (const std::string& line : GroupLines(number, index)) lines.push_back(line);
   return lines;
 }
 
@@ -106,85 +107,165 @@ TEST(Runplan, ALineOfNoGroupWaitsForTheJobsBeforeItAndRunsAlone) {
   EXPECT_NE(f.system.out.find("line 10 ran (exit code 0)"), std::string::npos) << f.system.out;
 }
 
-TEST(Runplan, EachGroupIsJudgedByTheSummaryLineItsJobAppended) {
-  Lines script = IndexScript({1, 2, 3, 4, 5, 6, 7, 8, 9});
-  // Logs in a folder with a blank, a percent sign and a comma: the summary line is split at its
-  // last two commas and matched by the log file as the checker received it.
-  const std::string odd = "D:\\100% a,b\\";
-  script.push_back("mkdir C:\\idx\\1_0010");
-  script.push_back(
-      "cmd /c mknmz -U -O C:\\idx\\1_0010 D:\\src\\10\\ "
-      "1>\"D:\\100%% a,b\\1_0010.log\" 2>\"D:\\100%% a,b\\1_0010.err\"");
-  script.push_back(
-      "C:\\tools\\verdictor \"D:\\100%% a,b\\1_0010.log\" "
-      "\"D:\\100%% a,b\\1_0010.err\" all.log");
+// Each group is judged from its log and error file by the checker's rules, without the summary
+// log: an indexer run that ended normally with a whole index is done, with messages when its
+// error file holds any (a code of its own, 3); one that did not end normally, or left no whole
+// index, failed.
+TEST(Runplan, EachGroupIsJudgedFromItsOwnFilesByTheCheckersRules) {
+  Lines script = IndexScript({1, 2, 3, 4, 5, 6, 7});
+  // A group whose checker line a user removed is judged all the same.
+  const Lines noChecker = GroupLines(8);
+  script.insert(script.end(), noChecker.begin(), noChecker.end() - 1);
   IndexRun f(script);
-  f.fs.AddFolder("D:\\100% a,b");
   f.statusOf = {{"1_0002", 10}, {"1_0003", 2}, {"1_0004", 3}, {"1_0005", 12}, {"1_0006", 13}};
-  f.silentCheckers = {"1_0007", "1_0008", "1_0009"};
-  // 1_0008 has a line of an earlier plan, written before the script; 1_0009 one of an earlier
-  // run of this script. Neither is this run's verdict.
-  f.fs.AddFile("C:\\idx\\all.log", Group(8) + ".log,0, 4.63711250000000E+0004\r\n" + Group(9) +
-                                       ".log,0, 4.63711700000000E+0004\r\n");
+  f.noIndex = {"1_0007"};
   EXPECT_EQ(f.Run({kScript, "-j", "4"}), 1);
-  EXPECT_EQ(f.starts.size(), 10u) << "a failed group stops no other";
-  const std::string out = f.system.out;
-  EXPECT_NE(out.find("1_0004 FAILED (status 3)"), std::string::npos) << out;
-  EXPECT_NE(out.find("1_0007 FAILED (no summary line, exit code 0)"), std::string::npos) << out;
-  const std::string table =
-      "runplan: 10 groups: 3 done, 7 failed, 0 stopped or not run\r\n"
-      "  status 0              2\r\n"
-      "  status 2              1\r\n"
-      "  status 3              1\r\n"
-      "  status 10             1\r\n"
-      "  status 12             1\r\n"
-      "  status 13             1\r\n"
-      "  no summary line       3\r\n"
-      "failed groups, with their log and error files:\r\n"
-      "  1_0003  status 2  C:\\idx\\1_0003.log  C:\\idx\\1_0003.err\r\n"
-      "  1_0004  status 3  C:\\idx\\1_0004.log  C:\\idx\\1_0004.err\r\n"
-      "  1_0005  status 12  C:\\idx\\1_0005.log  C:\\idx\\1_0005.err\r\n"
-      "  1_0006  status 13  C:\\idx\\1_0006.log  C:\\idx\\1_0006.err\r\n"
-      "  1_0007  no summary line  C:\\idx\\1_0007.log  C:\\idx\\1_0007.err\r\n"
-      "  1_0008  no summary line  C:\\idx\\1_0008.log  C:\\idx\\1_0008.err\r\n"
-      "  1_0009  no summary line  C:\\idx\\1_0009.log  C:\\idx\\1_0009.err\r\n";
-  ASSERT_GE(out.size(), table.size());
-  EXPECT_EQ(out.substr(out.size() - table.size()), table);
-  EXPECT_TRUE(f.HasIndex(Group(10)));
-  EXPECT_TRUE(f.fs.Exists(odd + "1_0010.log"));
+  EXPECT_EQ(f.starts.size(), 8u) << "a failed group stops no other";
+  struct Row {
+    std::string group;
+    bool done;
+    int status;
+    Verdict::Why why;
+  };
+  const Row rows[] = {
+      {"1_0001", true, 0, Verdict::Why::kStatus},
+      {"1_0002", true, 10, Verdict::Why::kStatus},
+      {"1_0003", true, 2, Verdict::Why::kStatus},
+      {"1_0004", false, 3, Verdict::Why::kStatus},
+      {"1_0005", true, 12, Verdict::Why::kStatus},
+      {"1_0006", false, 13, Verdict::Why::kStatus},
+      {"1_0007", false, 0, Verdict::Why::kNoWholeIndex},
+      {"1_0008", true, 0, Verdict::Why::kStatus},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.group);
+    const Verdict verdict = f.VerdictOf(row.group);
+    EXPECT_EQ(verdict.Done(), row.done);
+    ASSERT_TRUE(verdict.status);
+    EXPECT_EQ(verdict.status->Number(), row.status);
+    EXPECT_EQ(verdict.why, row.why);
+  }
+  EXPECT_EQ(f.VerdictOf("1_0007").missing, Lines{"NMZ.t"});
+  EXPECT_TRUE(f.VerdictOf("1_0003").WithMessages());
+
+  // The same plan without its failures: done, some with messages.
+  IndexRun clean(IndexScript({1, 2, 3}));
+  clean.statusOf = {{"1_0002", 12}};
+  EXPECT_EQ(clean.Run({kScript}), 3);
 }
 
-TEST(Runplan, ResumeSkipsTheGroupsDoneAndKeepsEveryEarlierAttempt) {
-  IndexRun f(IndexScript({1, 2, 3, 4, 5, 6, 7}));
-  const std::string after = ", 4.63711700000000E+0004\r\n";   // 04:05, after the script
-  const std::string before = ", 4.63711250000000E+0004\r\n";  // 03:00
-  f.fs.AddFile("C:\\idx\\all.log", Group(1) + ".log,0" + after + Group(2) + ".log,10" + after +
-                                       Group(3) + ".log,0" + after + Group(4) + ".log,0" + after +
-                                       Group(4) + ".log,3" + after + Group(6) + ".log,0" + before +
-                                       Group(7) + ".log,0" + after);
-  for (int number : {1, 2, 3, 4, 6}) {
-    f.AddIndex(Group(number));
-    f.fs.AddFile(Group(number) + ".log", "1/1 - a.txt\r\n\r\n");
-  }
-  f.fs.Remove(Group(3) + "\\NMZ.t");  // done, but its index is not whole
-  f.fs.AddFile(Group(4) + ".err", "error");
-  f.fs.AddFolder(Group(4) + ".old1");  // from a resume before
-  // Nothing to index: done without an index.
-  f.fs.AddFolder(Group(7));
-  f.fs.AddFile(Group(7) + ".log", std::string(common::texts::kNoFilesToIndex) + "\r\n");
+// --resume trusts runplan's own record and the group folders: a group done with the lines it
+// has now and a whole index (or nothing to index) is skipped, any other runs again from an empty
+// folder, its earlier attempt kept aside; stamps play no part.
+TEST(Runplan, ResumeTrustsItsRecordAndTheGroupFolders) {
+  IndexRun f(IndexScript({1, 2, 3, 4, 5, 6}));
+  f.statusOf = {{"1_0002", 2}, {"1_0003", 3}};
+  EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
 
-  EXPECT_EQ(f.Run({kScript, "--resume", "-j", "2"}), 0) << f.system.out;
-  EXPECT_EQ(f.Started(), Names({3, 4, 5, 6}));
+  f.statusOf.clear();
+  f.fs.Remove(Group(4) + "\\NMZ.t");  // recorded done, its index broken since
+  f.WriteScript(kScript, [] {         // planned again: group 5 is another folder
+    Lines script = IndexScript({1, 2, 3, 4});
+    Lines other = GroupLines(5);
+    other[1] = "cmd /c mknmz -U -O " + Group(5) + " D:\\other\\ 1>" + Group(5) + ".log 2>" +
+               Group(5) + ".err";
+    script.insert(script.end(), other.begin(), other.end());
+    const Lines six = GroupLines(6);
+    script.insert(script.end(), six.begin(), six.end());
+    return script;
+  }());
+  // A checker stamp from the future says nothing.
+  f.fs.AddFile("C:\\idx\\all.log", Group(3) + ".log,0, 9.99999999999999E+0004\r\n");
+  f.starts.clear();
+  // 3: every group done, and group 2's error file holds messages.
+  EXPECT_EQ(f.Run({kScript, "--resume", "-j", "2"}), 3) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({3, 4, 5}));
   for (const std::string& kept :
-       {Group(3) + ".old1", Group(3) + ".old1.log", Group(4) + ".old2", Group(4) + ".old2.log",
-        Group(4) + ".old2.err", Group(6) + ".old1"})
+       {Group(3) + ".old1", Group(3) + ".old1.log", Group(4) + ".old1", Group(5) + ".old1"})
     EXPECT_TRUE(f.fs.Exists(kept)) << kept;
-  EXPECT_EQ(f.fs.Content(Group(4) + ".old2.err"), "error");
-  EXPECT_FALSE(f.fs.Exists(Group(5) + ".old1"));
+  EXPECT_EQ(f.VerdictOf("1_0002").why, Verdict::Why::kDoneBefore);
+  EXPECT_TRUE(f.VerdictOf("1_0002").WithMessages()) << "a group done with messages stays done";
+  EXPECT_EQ(f.VerdictOf("1_0006").why, Verdict::Why::kDoneBefore);
   for (int number = 1; number <= 6; ++number) EXPECT_TRUE(f.HasIndex(Group(number))) << number;
-  EXPECT_NE(f.system.out.find("runplan: kept C:\\idx\\1_0004 as 1_0004.old2"), std::string::npos);
-  EXPECT_NE(f.system.out.find("  done before           3\r\n"), std::string::npos) << f.system.out;
-  EXPECT_NE(f.system.out.find("[1/4] 1_0003 done"), std::string::npos) << f.system.out;
+}
+
+// The indexer never writes into a folder of an earlier run: a plain run over groups that ran is
+// refused and says what to do; --restart keeps every earlier attempt aside and runs them all.
+TEST(Runplan, AGroupThatRanBeforeIsRunAgainOnlyWhenToldHow) {
+  IndexRun f(IndexScript({1, 2, 3}));
+  f.AddIndex(Group(2));
+  f.fs.AddFile(Group(3) + ".log", "1/1 - a.txt\r\n\r\n");
+  EXPECT_EQ(f.Run({kScript}), 2);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.system.err.rfind("runplan: 2 groups ran before into this index folder (1_0002, "
+                               "1_0003): runplan ci.bat --resume goes on",
+                               0),
+            0u)
+      << f.system.err;
+  EXPECT_EQ(f.Run({kScript, "--restart"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({1, 2, 3}));
+  EXPECT_TRUE(f.fs.Exists(Group(2) + ".old1"));
+  EXPECT_TRUE(f.fs.Exists(Group(3) + ".old1.log"));
+}
+
+// One run per index folder: a second is refused with the first one's name; the lock of a run
+// that is gone is taken over, and said so.
+TEST(Runplan, OneRunPerIndexFolder) {
+  IndexRun f(IndexScript({1}));
+  f.fs.HoldElsewhere("C:\\idx\\runplan.lock", "process 77, started 2026-12-17 04:00:00\r\n");
+  EXPECT_EQ(f.Run({kScript}), 2);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.system.err,
+            "runplan: another run works in this index folder (process 77, started 2026-12-17 "
+            "04:00:00); C:\\idx\\runplan.lock is its lock\r\n");
+
+  f.fs.held.clear();  // the holder was killed: its lock file stays behind
+  EXPECT_EQ(f.Run({kScript}), 0) << f.system.err;
+  const auto tookOver = f.recorder.Said<runner::said::TookOverLock>();
+  ASSERT_EQ(tookOver.size(), 1u);
+  EXPECT_EQ(tookOver[0].holder, "process 77, started 2026-12-17 04:00:00");
+  EXPECT_FALSE(f.fs.Exists("C:\\idx\\runplan.lock")) << "a run lets go of its lock";
+}
+
+// The lines before the first group make the environment of the script (set PATH=... to reach
+// Namazu): every job runs them first.
+TEST(Runplan, LinesBeforeTheFirstGroupRunInEveryJob) {
+  Lines script = {"@echo off", "set PATH=C:\\namazu\\bin;%PATH%"};
+  for (const std::string& line : IndexScript({1, 2})) script.push_back(line);
+  IndexRun f(script);
+  EXPECT_EQ(f.Run({kScript, "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({1, 2}));
+  for (const auto& started : f.starts)
+    EXPECT_EQ(started.prelude, (Lines{"@echo off", "set PATH=C:\\namazu\\bin;%PATH%"}));
+}
+
+// What would only show after every group ran is refused before the first: a summary log that
+// cannot take the checkers' lines, and an index folder on a share without a drive letter.
+TEST(Runplan, WhatWouldFailEveryGroupIsRefusedBeforeTheFirst) {
+  IndexRun f(IndexScript({1, 2}));
+  f.fs.FailNth(Op::kAppend, 1, "The process cannot access the file");
+  EXPECT_EQ(f.Run({kScript}), 2);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.system.err.rfind("runplan: the checkers could not add their lines to the summary "
+                               "log: The process cannot access the file: C:\\idx\\all.log",
+                               0),
+            0u)
+      << f.system.err;
+
+  RunplanFixture share;
+  share.WriteScript("\\\\server\\share\\idx\\ci.bat", IndexScript({1}, "\\\\server\\share\\idx\\"));
+  EXPECT_EQ(share.Run({"\\\\server\\share\\idx\\ci.bat"}), 2);
+  EXPECT_NE(share.system.err.find("map a drive letter"), std::string::npos) << share.system.err;
+  EXPECT_TRUE(share.starts.empty());
+}
+
+TEST(Runplan, AHandAddedLineThatFailsFailsTheRun) {
+  Lines script = IndexScript({1});
+  script.push_back("copy all.log \\\\backup\\");
+  IndexRun f(script);
+  f.exitCodeOf["copy all.log \\\\backup\\"] = 1;
+  EXPECT_EQ(f.Run({kScript}), 1);
+  EXPECT_EQ(f.VerdictOf("line 4").is, Verdict::Is::kFailed);
 }
 
 TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
@@ -254,7 +335,7 @@ TEST(Runplan, BadInputRunsNothing) {
       {{kScript, "C:\\idx\\cm.bat"}, "runplan: one script at a time"},
       {{"C:\\idx\\none.bat"}, "runplan: cannot read the script: File not found: C:\\idx\\none.bat"},
       {{"C:\\idx\\other.bat"}, "runplan: C:\\idx\\other.bat is neither a ci.bat nor a cm.bat"},
-      {{"C:\\idx\\cm.bat", "--resume"}, "runplan: --resume goes with a ci.bat"},
+      {{"C:\\idx\\cm.bat", "--resume"}, "runplan: --resume and --restart go with a ci.bat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -330,6 +411,102 @@ TEST(RunplanMerge, ALaterRunKeepsTheEarlierAttemptsResultFolders) {
   EXPECT_EQ(f.fs.Content("C:\\idx\\2_0001.old1\\NMZ.field.old"), "stale");
   EXPECT_FALSE(f.fs.Exists("C:\\idx\\2_0001\\NMZ.field.old"));
   EXPECT_TRUE(f.HasIndex("C:\\idx\\2_0001"));
+}
+
+// The final run is judged by its log and error file and by the documents it keeps: over a
+// source folder that is gone, mknmz empties the index and ends as if all went well.
+TEST(RunplanMerge, TheFinalRunMustKeepTheDocumentsItStartedFrom) {
+  struct Case {
+    const char* what;
+    bool sourceGone;
+    int adds, deletes, loses;
+    int code;
+    Verdict::Why why;
+  };
+  const Case cases[] = {
+      {"an update that adds and deletes", false, 7, 3, 0, 0, Verdict::Why::kStatus},
+      {"the source folder gone", true, 0, 0, 0, 1, Verdict::Why::kEmptied},
+      {"documents lost beyond those deleted", false, 0, 2, 5, 1, Verdict::Why::kLostDocuments},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MergeRun f(3);
+    f.finalSourceGone = c.sourceGone;
+    f.finalAdds = c.adds;
+    f.finalDeletes = c.deletes;
+    f.finalLoses = c.loses;
+    EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), c.code) << f.system.out;
+    const Verdict verdict = f.VerdictOf("final lines");
+    EXPECT_EQ(verdict.why, c.why);
+    EXPECT_EQ(verdict.documentsBefore, 30u);
+    if (c.code != 0) {
+      EXPECT_NE(f.system.out.find("see C:\\idx\\99mknmz.log and C:\\idx\\99mknmz.err"),
+                std::string::npos)
+          << f.system.out;
+    }
+  }
+}
+
+// A stopped run's lock and temporary files would make every later run into the folder fail:
+// runplan removes them after a stop, and before the final run when no indexer holds them.
+TEST(RunplanMerge, WhatAStoppedIndexerLeavesIsRemoved) {
+  MergeRun f(2);
+  f.fs.AddFile("C:\\idx\\NMZ.lock2", "31337");
+  f.fs.AddFile("C:\\idx\\NMZ.field.subject.tmp", "x");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+  auto removed = f.recorder.Said<runner::said::RemovedLeftovers>();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].names, (Lines{"NMZ.lock2", "NMZ.field.subject.tmp"}));
+
+  MergeRun held(2);
+  held.fs.AddFile("C:\\idx\\NMZ.lock2", "31337");
+  held.processes.alive = {31337};
+  held.Run({"C:\\idx\\cm.bat"});
+  EXPECT_EQ(held.recorder.Said<runner::said::IndexerRuns>().size(), 1u);
+  EXPECT_TRUE(held.fs.Exists("C:\\idx\\NMZ.lock2"));
+
+  MergeRun stopped(2);
+  stopped.interruptAtStart = 2;  // during the final lines
+  stopped.onStart = [&](const testing_support::FakeJobs::Started& started) {
+    if (started.name == "idx") stopped.fs.AddFile("C:\\idx\\NMZ.lock2", "99");
+  };
+  EXPECT_EQ(stopped.Run({"C:\\idx\\cm.bat"}), 1);
+  EXPECT_FALSE(stopped.fs.Exists("C:\\idx\\NMZ.lock2")) << stopped.system.out;
+}
+
+TEST(RunplanMerge, AMergeInputThatIsGoneIsNamedSo) {
+  MergeRun f(2);
+  f.fs.RemoveTree(Group(2));
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 1);
+  EXPECT_EQ(f.VerdictOf("round 2 2_0001").missingInputs, Lines{Group(2)});
+  EXPECT_NE(f.system.out.find("; C:\\idx\\1_0002 is missing"), std::string::npos) << f.system.out;
+}
+
+// A merge that leaves all its files but not all its inputs' documents stops the rounds too.
+TEST(RunplanMerge, AMergeMustHoldItsInputsDocumentsTogether) {
+  MergeRun f(4);
+  f.mergeLoses = {{"2_0002", 3}};
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "-j", "1"}), 1);
+  EXPECT_EQ(f.Started(), (Lines{"2_0001", "2_0002"}));
+  const Verdict verdict = f.VerdictOf("round 2 2_0002");
+  EXPECT_EQ(verdict.why, Verdict::Why::kNotAdding);
+  EXPECT_EQ(verdict.documentsBefore, 20u);
+  EXPECT_EQ(verdict.documentsAfter, 17u);
+}
+
+// The index folder is named like a round folder ("2024_1217"): it is the final copy's target
+// and never a merge's.
+TEST(RunplanMerge, AnIndexFolderNamedLikeARoundFolder) {
+  RunplanFixture f;
+  const std::string index = "D:\\namazu\\2024_1217\\";
+  for (int number = 1; number <= 3; ++number)
+    f.AddIndex(index + common::GroupFolderName(1, number));
+  testing_support::RecordingObserver observer;
+  merger::WriteMergeBatch(f.fs, index, {3, "D:\\src\\", index}, observer);
+  EXPECT_EQ(f.Run({index + "cm.bat"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), (Lines{"2_0001", "2_0002", "3_0001", "2024_1217"}));
+  EXPECT_EQ(f.recorder.Said<runner::said::KeptAside>().size(), 0u);
+  EXPECT_TRUE(f.HasIndex(index));
 }
 
 // Every file operation of a run made to fail once: the run never reports success for work that

@@ -141,24 +141,25 @@ TEST(IndexScript, GroupsWhateverAUserLeftOfThem) {
   const runner::JobList list = runner::ReadJobs(Text(lines), index);
   ASSERT_EQ(list.kind, ScriptKind::kIndex);
   EXPECT_EQ(Shape(list),
-            (std::vector<Lines>{{"lines@1"},
-                                {R"(D:\i dx\1_0001\)", R"(D:/i dx/1_0003)", R"(D:\i dx\1_0010)"},
+            (std::vector<Lines>{{R"(D:\i dx\1_0001\)", R"(D:/i dx/1_0003)", R"(D:\i dx\1_0010)"},
                                 {"lines@11"},
                                 {R"(D:\i dx\1_0012)"},
                                 {"lines@15"}}));
-  const common::IndexGroup& quoted = *list.jobs[1].group;
-  EXPECT_EQ(list.jobs[1].lines, Lines(lines.begin() + 2, lines.begin() + 5));
+  // The lines before the first group run first in every job.
+  for (const Job& job : list.jobs) EXPECT_EQ(job.prelude, Lines{"echo start"});
+  const common::IndexGroup& quoted = *list.jobs[0].group;
+  EXPECT_EQ(list.jobs[0].lines, Lines(lines.begin() + 2, lines.begin() + 5));
   EXPECT_EQ(quoted.sourceFolder, R"(D:\100% s\)");
   EXPECT_EQ(quoted.checker->logFile, R"(D:\i dx\1_0001.log)");
   EXPECT_EQ(quoted.checker->summaryLog, "all.log");
-  const common::IndexGroup& checkpoint = *list.jobs[2].group;
+  const common::IndexGroup& checkpoint = *list.jobs[1].group;
   EXPECT_TRUE(checkpoint.update);
   EXPECT_FALSE(checkpoint.makesFolder);
+  EXPECT_EQ(list.jobs[1].lines.size(), 2u);
   EXPECT_EQ(list.jobs[2].lines.size(), 2u);
-  EXPECT_EQ(list.jobs[3].lines.size(), 2u);
-  EXPECT_FALSE(list.jobs[3].group->checker);
-  EXPECT_EQ(list.jobs[4].lines, Lines(lines.begin() + 10, lines.begin() + 12));
-  EXPECT_EQ(list.jobs[5].group->logFile, R"(D:\i dx\1_0012.log)");
+  EXPECT_FALSE(list.jobs[2].group->checker);
+  EXPECT_EQ(list.jobs[3].lines, Lines(lines.begin() + 10, lines.begin() + 12));
+  EXPECT_EQ(list.jobs[4].group->logFile, R"(D:\i dx\1_0012.log)");
 }
 
 TEST(MergeScript, ReadsBackThePlanItWrote) {
