@@ -1,11 +1,20 @@
 #include "common/RunRecord.h"
 
+#include "common/IntegerRule.h"
 #include "common/Settings.h"
 #include "common/Texts.h"
 
 namespace common {
 
 namespace t = texts;
+
+std::int32_t FileLimitOf(const PlannerTexts& texts) {
+  return IntegerOr(texts.fileLimit, kFallbackFileLimit);
+}
+
+std::int32_t SizeLimitOf(const PlannerTexts& texts) {
+  return IntegerOr(texts.sizeLimit, kFallbackSizeLimit);
+}
 
 PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory) {
   Settings settings(fs, SettingsPath(programDirectory));

@@ -25,6 +25,13 @@ struct RunRecord {
   std::string indexFolder;
 };
 
+// The limits a plan takes from the texts: their value, or 3000 files and 50000000 bytes for a
+// text that is no integer.
+inline constexpr std::int32_t kFallbackFileLimit = 3000;
+inline constexpr std::int32_t kFallbackSizeLimit = 50000000;
+std::int32_t FileLimitOf(const PlannerTexts& texts);
+std::int32_t SizeLimitOf(const PlannerTexts& texts);
+
 // The texts stored in the settings file of `programDirectory`, with the window's defaults.
 PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory);
 

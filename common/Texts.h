@@ -256,6 +256,8 @@ inline constexpr std::string_view kNotStarted = "not started";
 inline constexpr std::string_view kDoneBefore = "done before";
 inline constexpr std::string_view kNoWholeIndex = "no whole index";
 inline constexpr std::string_view kLogNotRead = "log not read";
+inline constexpr std::string_view kUnchanged = "unchanged";
+inline constexpr std::string_view kGone = "folder gone";
 inline constexpr std::string_view kNotAdding = "documents do not add up";
 inline constexpr std::string_view kEmptied = "index emptied";
 inline constexpr std::string_view kLostDocuments = "documents lost";
@@ -291,6 +293,23 @@ inline constexpr std::string_view kFinalEmptied =
 inline constexpr std::string_view kFinalLost =
     "runplan: the final run lost documents: {0} before, {1} after, {2} deleted by its log; see {3} "
     "and {4}";
+
+inline constexpr std::string_view kAllGone =
+    "runplan: every group's folder is gone: is the source folder (or its share) reachable? "
+    "Nothing was changed";
+inline constexpr std::string_view kRefreshedGroups =
+    "runplan: refresh: {0} groups run again, {1} unchanged, {2} never done before, {3} gone";
+inline constexpr std::string_view kGrown =
+    "runplan: groups now more than twice over the plan's limits: {0}; when these grow, plan "
+    "anew with Parcelor";
+inline constexpr std::string_view kGrownGroup = "{0} ({1} files, {2} bytes)";
+inline constexpr std::string_view kRefreshedMerges =
+    "runplan: refresh: {0} merges run, {1} skipped; the final run {2}";
+inline constexpr std::string_view kFinalRan = "ran";
+inline constexpr std::string_view kFinalSkipped = "was not needed";
+inline constexpr std::string_view kOutside =
+    "runplan: {0} files ({1} bytes) lie outside every group: only the final run indexes them; "
+    "when these grow, plan anew with Parcelor";
 
 inline constexpr std::string_view kGroupsSummary =
     "runplan: {0} groups: {1} done, {2} failed, {3} stopped or not run";
@@ -332,15 +351,17 @@ inline constexpr std::string_view kUnknownOption = "unknown option {0}";
 inline constexpr std::string_view kOneScript = "one script at a time, not also {0}";
 inline constexpr std::string_view kEmptyScriptName = "the script's name is empty";
 inline constexpr std::string_view kNoScript = "no script given";
-inline constexpr std::string_view kOneStart = "--resume and --restart go alone";
+inline constexpr std::string_view kOneStart = "--resume, --restart and --refresh go alone";
 
 inline constexpr std::string_view kUsage =
-    "usage: runplan SCRIPT [-j N] [--resume | --restart]\r\n"
+    "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh]\r\n"
     "  SCRIPT     a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
     "  -j N       run N jobs at once (default: one per logical processor; each mknmz\r\n"
     "             holds its own memory)\r\n"
     "  --resume   ci.bat only: skip the groups already done, run the others again\r\n"
     "  --restart  ci.bat only: run every group again, its earlier attempt kept aside\r\n"
+    "  --refresh  run again only what changed since it was last done: the groups whose\r\n"
+    "             folders changed, the merges on their path, the final run\r\n"
     "exit code: 0 every job done; 1 a job failed or was stopped; 2 bad input or a run\r\n"
     "           refused, nothing run; 3 every job done, some error files hold messages\r\n";
 

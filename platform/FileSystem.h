@@ -31,6 +31,9 @@ struct SearchEntry {
   // then shows '?' for what is not held, and names no entry on the disk.
   bool nameExact = true;
   std::string utf8Name;  // the name as the disk holds it, in UTF-8, when not exact
+  // When a file was last written, as the file system counts time (only compared, never shown);
+  // 0 for folders where the system does not say it without a further look.
+  std::uint64_t writeTime = 0;
 };
 
 // One folder search: entries in the order the file system delivers them, "." and ".."
@@ -121,6 +124,10 @@ class FileSystem {
   // folder when relative, with "." and ".." folded by text, links not resolved. Throws
   // platform::Error when there is none (an empty text) or code page 932 cannot hold it.
   virtual std::string FullPath(const std::string& path) = 0;
+
+  // Removes a folder with everything in it, or a file. Throws platform::Error at the first part
+  // that cannot be removed.
+  virtual void DeleteTree(const std::string& path) = 0;
 
   // Gives the file or folder `from` the new name `to`, which must not exist yet: nothing is
   // ever replaced.

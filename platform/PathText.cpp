@@ -43,24 +43,22 @@ std::string FolderKey(std::string_view path) {
   return key;
 }
 
-bool SameFolder(std::string_view a, std::string_view b) {
-  const std::string x = FolderKey(a);
-  const std::string y = FolderKey(b);
-  if (x.size() != y.size()) return false;
-  auto folded = [](char c) {
-    if (c == '/') return '\\';
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  };
-  for (std::size_t i = 0; i < x.size();) {
-    const std::size_t length = cp932::CharLength(x, i);
-    if (length > 1) {
-      if (x.compare(i, length, y, i, length) != 0) return false;
-    } else if (folded(x[i]) != folded(y[i])) {
-      return false;
+std::string FolderIdentity(std::string_view path) {
+  std::string identity = FolderKey(path);
+  for (std::size_t i = 0; i < identity.size();) {
+    const std::size_t length = cp932::CharLength(identity, i);
+    if (length == 1) {
+      char& c = identity[i];
+      if (c == '/') c = '\\';
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     i += length;
   }
-  return true;
+  return identity;
+}
+
+bool SameFolder(std::string_view a, std::string_view b) {
+  return FolderIdentity(a) == FolderIdentity(b);
 }
 
 bool IsAbsolute(std::string_view path) {

@@ -30,8 +30,11 @@ std::string NameOf(std::string_view path);
 // The same folder however many separators end it: "D:\idx\1_0001\" and "D:\idx\1_0001".
 std::string FolderKey(std::string_view path);
 
-// True when the two paths name the same folder as Windows compares names: either separator,
-// any number of them at the end, and the letters A to Z in either case.
+// The folder as Windows compares names: either separator, any number of them at the end, and
+// the letters A to Z in either case give the same text.
+std::string FolderIdentity(std::string_view path);
+
+// True when the two paths name the same folder: the same FolderIdentity.
 bool SameFolder(std::string_view a, std::string_view b);
 
 // True when the path does not start from the current folder: a drive ("D:\", "D:x"), a share

@@ -103,6 +103,10 @@ std::string ConsolePrinter::Row(const Verdict& verdict) const {
       return std::string(t::kNoWholeIndex);
     case Why::kLogNotRead:
       return std::string(t::kLogNotRead);
+    case Why::kUnchanged:
+      return std::string(t::kUnchanged);
+    case Why::kGone:
+      return std::string(t::kGone);
     case Why::kNotAdding:
       return std::string(t::kNotAdding);
     case Why::kEmptied:
@@ -188,27 +192,48 @@ void ConsolePrinter::JobEnded(std::size_t job, const Verdict& verdict, const std
 }
 
 void ConsolePrinter::Say(const Message& message) {
-  std::visit(Overloaded{
-                 [&](const said::KeptAside& m) {
-                   Line(Format(t::kKeptAside, {m.from, platform::path::NameOf(m.to)}));
-                 },
-                 [&](const said::NotStarted& m) {
-                   Line(Format(t::kDidNotStart, {JobName(jobs_->jobs[m.job]), m.error}));
-                 },
-                 [&](const said::OutputNotRead& m) { Line(Format(t::kError, {m.error})); },
-                 [&](const said::Interrupted& m) {
-                   Line(std::string(m.resumable ? t::kInterruptedResumable : t::kInterrupted));
-                 },
-                 [&](const said::MergesHalted&) { Line(std::string(t::kMergesHalted)); },
-                 [&](const said::TookOverLock& m) { Line(Format(t::kTookOverLock, {m.holder})); },
-                 [&](const said::RemovedLeftovers& m) {
-                   Line(Format(t::kRemovedLeftovers, {m.folder, Listed(m.names)}));
-                 },
-                 [&](const said::IndexerRuns& m) {
-                   Line(Format(t::kIndexerRuns, {m.folder, std::to_string(m.process)}));
-                 },
-             },
-             message);
+  std::visit(
+      Overloaded{
+          [&](const said::KeptAside& m) {
+            Line(Format(t::kKeptAside, {m.from, platform::path::NameOf(m.to)}));
+          },
+          [&](const said::NotStarted& m) {
+            Line(Format(t::kDidNotStart, {JobName(jobs_->jobs[m.job]), m.error}));
+          },
+          [&](const said::OutputNotRead& m) { Line(Format(t::kError, {m.error})); },
+          [&](const said::Interrupted& m) {
+            Line(std::string(m.resumable ? t::kInterruptedResumable : t::kInterrupted));
+          },
+          [&](const said::MergesHalted&) { Line(std::string(t::kMergesHalted)); },
+          [&](const said::TookOverLock& m) { Line(Format(t::kTookOverLock, {m.holder})); },
+          [&](const said::RemovedLeftovers& m) {
+            Line(Format(t::kRemovedLeftovers, {m.folder, Listed(m.names)}));
+          },
+          [&](const said::IndexerRuns& m) {
+            Line(Format(t::kIndexerRuns, {m.folder, std::to_string(m.process)}));
+          },
+          [&](const said::AllGone&) { Line(std::string(t::kAllGone)); },
+          [&](const said::Refreshed& m) {
+            Line(
+                Format(t::kRefreshedGroups, {std::to_string(m.again), std::to_string(m.unchanged),
+                                             std::to_string(m.neverDone), std::to_string(m.gone)}));
+          },
+          [&](const said::Grown& m) {
+            std::vector<std::string> groups;
+            for (const said::Grown::Group& g : m.groups)
+              groups.push_back(Format(t::kGrownGroup,
+                                      {g.name, std::to_string(g.files), std::to_string(g.bytes)}));
+            Line(Format(t::kGrown, {Listed(groups)}));
+          },
+          [&](const said::MergesRefreshed& m) {
+            Line(Format(t::kRefreshedMerges, {std::to_string(m.run), std::to_string(m.skipped),
+                                              m.finalRun ? t::kFinalRan : t::kFinalSkipped}));
+          },
+          [&](const said::Outside& m) {
+            Line(Format(t::kOutside, {std::to_string(m.files), std::to_string(m.bytes)}));
+          },
+      },
+      message);
 }
 
 void ConsolePrinter::RunEnded(const std::vector<Verdict>& verdicts) {

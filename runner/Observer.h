@@ -50,11 +50,41 @@ struct IndexerRuns {
   std::string folder;
   std::uint64_t process = 0;
 };
+// A refresh found every group's folder gone (a share offline?) and changed nothing.
+struct AllGone {};
+// What a refresh of a ci.bat did with the groups.
+struct Refreshed {
+  std::size_t again = 0;      // changed since they were last done, and run again
+  std::size_t unchanged = 0;  // not touched
+  std::size_t neverDone = 0;  // run, never done before
+  std::size_t gone = 0;       // their folder gone: left out of the merge
+};
+// Groups that grew past twice their plan's limits: time to plan anew.
+struct Grown {
+  struct Group {
+    std::string name;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+  };
+  std::vector<Group> groups;
+};
+// What a refresh of a cm.bat did.
+struct MergesRefreshed {
+  std::size_t run = 0;
+  std::size_t skipped = 0;
+  bool finalRun = false;
+};
+// The files outside every group, which only the final run indexes.
+struct Outside {
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;
+};
 }  // namespace said
 
 using Message =
     std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead, said::Interrupted,
-                 said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns>;
+                 said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns,
+                 said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside>;
 
 class Observer {
  public:

@@ -30,9 +30,11 @@ Options ReadOptions(const std::vector<std::string>& arguments) {
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--resume" || argument == "--restart") {
+    if (argument == "--resume" || argument == "--restart" || argument == "--refresh") {
       if (options.start != Options::Start::kFirst) throw UsageError(std::string(t::kOneStart));
-      options.start = argument == "--resume" ? Options::Start::kResume : Options::Start::kRestart;
+      options.start = argument == "--resume"    ? Options::Start::kResume
+                      : argument == "--restart" ? Options::Start::kRestart
+                                                : Options::Start::kRefresh;
     } else if (argument.rfind("-j", 0) == 0) {
       if (jobsGiven) throw UsageError(std::string(t::kJobsTwice));
       jobsGiven = true;

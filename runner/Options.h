@@ -12,6 +12,7 @@ struct Options {
     kFirst,    // none may have run: a group that ran before is refused
     kResume,   // ci.bat: the groups done are kept, the others run again
     kRestart,  // ci.bat: every group runs again, its earlier attempt kept aside
+    kRefresh,  // only what changed since it was last done runs again
   };
   std::string script;
   unsigned jobs = 0;  // 0: as many as the machine has logical processors
@@ -23,7 +24,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// runplan SCRIPT [-j N] [--resume | --restart]; -jN is read as -j N. Throws UsageError.
+// runplan SCRIPT [-j N] [--resume | --restart | --refresh]; -jN is read as -j N. Throws
+// UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments);
 
 inline constexpr unsigned kMostJobs = 1024;

@@ -14,7 +14,7 @@ class Loop : public LaneEvents {
 
   bool Start(std::size_t job, unsigned lane) override {
     try {
-      policy_.Prepare(jobs_.jobs[job]);
+      policy_.Prepare(job, jobs_.jobs[job]);
       runner_.Start(job, jobs_.jobs[job]);
     } catch (const platform::Error& error) {
       observer_.Say(said::NotStarted{job, error.what()});
@@ -33,9 +33,9 @@ class Loop : public LaneEvents {
     Verdict& verdict = verdicts_[end.job];
     if (end.stopped) {
       verdict = Verdict(Verdict::Is::kStopped);
-      policy_.Stopped(jobs_.jobs[end.job]);
+      policy_.Stopped(end.job, jobs_.jobs[end.job]);
     } else {
-      verdict = policy_.Judge(jobs_.jobs[end.job], end);
+      verdict = policy_.Judge(end.job, jobs_.jobs[end.job], end);
     }
     observer_.JobEnded(end.job, verdict, end.output, runner_.Now());
   }
@@ -61,7 +61,7 @@ RunResult RunJobs(const JobList& jobs, unsigned width, JobRunner& runner, Policy
   for (const std::vector<std::size_t>& stage : jobs.stages) {
     stages.emplace_back();
     for (std::size_t job : stage) {
-      if (std::optional<Verdict> skipped = policy.Skip(jobs.jobs[job])) {
+      if (std::optional<Verdict> skipped = policy.Skip(job, jobs.jobs[job])) {
         result.verdicts[job] = *std::move(skipped);
         continue;
       }

@@ -90,7 +90,8 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
   } catch (const ScriptError& error) {
     return Refuse(system, Format(t::kNeitherScript, {options.script, error.what()}));
   }
-  if (options.start != Options::Start::kFirst && jobs.kind == ScriptKind::kMerge)
+  if ((options.start == Options::Start::kResume || options.start == Options::Start::kRestart) &&
+      jobs.kind == ScriptKind::kMerge)
     return Refuse(system, std::string(t::kResumeIsForIndex));
   if (OnAShareWithoutDrive(jobs.indexFolder))
     return Refuse(system, Format(t::kShareWithoutDrive, {jobs.indexFolder}));

@@ -24,6 +24,8 @@ struct Verdict {
     kEmptied,        // the final run left an index without documents
     kLostDocuments,  // the final run lost more documents than its log says it deleted
     kDoneBefore,     // skipped: done in an earlier run
+    kUnchanged,      // skipped by a refresh: nothing changed since it was last done
+    kGone,           // skipped by a refresh: the folder it indexes is gone
   };
 
   Verdict() = default;
@@ -47,6 +49,7 @@ struct Verdict {
   std::uint64_t documentsDeleted = 0;
 
   bool Done() const { return is == Is::kDone || is == Is::kSkipped; }
+  bool Ran() const { return is == Is::kDone || is == Is::kFailed || is == Is::kStopped; }
   // Done, with messages waiting in the error file.
   bool WithMessages() const {
     return Done() && status && status->outcome == common::RunStatus::Outcome::kMessages;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -51,6 +52,7 @@ class PosixSearch : public FolderSearch {
     if (!name.exact)
       entry.utf8Name = posix::IsUtf8(d->d_name) ? d->d_name : posix::Cp932ToUtf8(entry.name);
     entry.size = 0;
+    entry.writeTime = 0;
     // Folders need no stat: the walk asks only files for their size.
     if (d->d_type == DT_DIR) {
       entry.attributes = kDirectory;
@@ -70,6 +72,8 @@ class PosixSearch : public FolderSearch {
     }
     entry.attributes = AttributesOf(st);
     if (!S_ISDIR(st.st_mode)) entry.size = static_cast<std::uint64_t>(st.st_size);
+    entry.writeTime = static_cast<std::uint64_t>(st.st_mtim.tv_sec) * 1000000000u +
+                      static_cast<std::uint64_t>(st.st_mtim.tv_nsec);
     return true;
   }
 
@@ -213,6 +217,24 @@ class PosixFileSystem : public FileSystem {
     if (!fd.Close() && rc == 0) Fail(path);
     if (rc != 0) Fail(path, error);
     return static_cast<std::uint64_t>(st.st_size);
+  }
+
+  void DeleteTree(const std::string& path) override {
+    const std::string native = ToNativePath(path);
+    struct stat st {};
+    if (::lstat(native.c_str(), &st) != 0) Fail(path);
+    if (S_ISDIR(st.st_mode)) {
+      std::vector<std::string> names;
+      if (auto search = ListFolder(path)) {
+        SearchEntry entry;
+        while (search->Next(entry))
+          if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+      }
+      for (const std::string& name : names) DeleteTree(path + "\\" + name);
+      if (::rmdir(native.c_str()) != 0) Fail(path);
+    } else if (::unlink(native.c_str()) != 0) {
+      Fail(path);
+    }
   }
 
   std::unique_ptr<HeldFile> Hold(const std::string& path) override {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/FileSystem.h"
@@ -48,6 +49,8 @@ class Win32Search : public FolderSearch {
     entry.utf8Name = name.exact ? std::string() : win32::ToUtf8(data_.cFileName);
     entry.attributes = data_.dwFileAttributes;
     entry.size = SizeOf(data_.nFileSizeHigh, data_.nFileSizeLow);
+    entry.writeTime =
+        SizeOf(data_.ftLastWriteTime.dwHighDateTime, data_.ftLastWriteTime.dwLowDateTime);
     return true;
   }
 
@@ -230,6 +233,31 @@ class Win32FileSystem : public FileSystem {
     if (!handle.Close() && ok) Fail(path);
     if (!ok) Fail(path, code);
     return static_cast<std::uint64_t>(size.QuadPart);
+  }
+
+  void DeleteTree(const std::string& path) override {
+    const std::wstring extended = Extended(path);
+    const DWORD attributes = GetFileAttributesW(extended.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) Fail(path);
+    // A link or junction goes as itself, never what it points to.
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      std::vector<std::string> names;
+      if (auto search = ListFolder(path)) {
+        SearchEntry entry;
+        while (search->Next(entry))
+          if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+      }
+      for (const std::string& name : names) DeleteTree(path + "\\" + name);
+      if (!RemoveDirectoryW(extended.c_str())) Fail(path);
+      return;
+    }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0)
+      SetFileAttributesW(extended.c_str(), attributes & ~DWORD{FILE_ATTRIBUTE_READONLY});
+    const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
+                             ? RemoveDirectoryW(extended.c_str())
+                             : DeleteFileW(extended.c_str());
+    if (!removed) Fail(path);
   }
 
   // Others may read the file while it is held, never write it: a second holder's open for

@@ -32,6 +32,15 @@ std::string NameOf(const std::string& key) {
 // Takes the folder's names when the search starts, as a directory read ahead would; a name
 // whose entry has gone by the time it is due is passed over, and a folder removed mid-search
 // ends its search.
+std::uint64_t TimeNumber(const platform::LocalTime& t) {
+  auto u = [](int v) { return static_cast<std::uint64_t>(v); };
+  return (((((u(t.year) * 13 + u(t.month)) * 32 + u(t.day)) * 24 + u(t.hour)) * 60 + u(t.minute)) *
+              60 +
+          u(t.second)) *
+             1000 +
+         u(t.millisecond);
+}
+
 class MemorySearch : public platform::FolderSearch {
  public:
   MemorySearch(MemoryFileSystem& fs, std::string key, std::vector<std::string> names)
@@ -55,6 +64,7 @@ class MemorySearch : public platform::FolderSearch {
       entry.size = child->folder ? 0 : (child->sized ? child->size : child->content.size());
       entry.nameExact = child->utf8Name.empty();
       entry.utf8Name = child->utf8Name;
+      entry.writeTime = child->folder ? 0 : TimeNumber(child->written);
       return true;
     }
     return false;
@@ -173,6 +183,7 @@ void MemoryFileSystem::AddFile(const std::string& path, const std::string& conte
   Node& node = Ensure(Key(path), false);
   node.content = content;
   node.attributes = attributes;
+  node.written = clock;
 }
 
 void MemoryFileSystem::AddSizedFile(const std::string& path, std::uint64_t size,
@@ -224,6 +235,7 @@ int MemoryFileSystem::Uses(Op op) const {
 }
 
 void MemoryFileSystem::Use(Op op, const std::string& path) {
+  std::lock_guard<std::mutex> lock(uses_mutex_);
   if (onUse) onUse(op, path);
   int use = ++uses_[op];
   for (const Failure& failure : failures_[op])
@@ -351,6 +363,12 @@ platform::LocalTime MemoryFileSystem::LastWriteTime(const std::string& path) {
   const Node* node = Find(path);
   if (node == nullptr) throw platform::Error("File not found", path);
   return node->written;
+}
+
+void MemoryFileSystem::DeleteTree(const std::string& path) {
+  Use(Op::kDeleteTree, path);
+  if (!Exists(path)) throw platform::Error("File not found", path);
+  RemoveTree(path);
 }
 
 void MemoryFileSystem::Remove(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ class MemoryFileSystem : public platform::FileSystem {
     kLastWriteTime,
     kSeek,
     kHold,
+    kDeleteTree,
   };
 
   // Paths use backslashes ("D:\src\A"); a trailing backslash is ignored. Parents are made.
@@ -60,7 +62,7 @@ class MemoryFileSystem : public platform::FileSystem {
   // Makes the n-th use of `op` from now on fail (n = 1: the next one) with `message`.
   void FailNth(Op op, int n, const std::string& message = "I/O error",
                platform::Error::Kind kind = platform::Error::Kind::kOther);
-  // The local time that writes stamp on files from now on; a test moves it on.
+  // The local time that writes (and AddFile) stamp on files from now on; a test moves it on.
   platform::LocalTime clock{2026, 12, 15, 4, 0, 0, 0};
   void SetLastWriteTime(const std::string& path, const platform::LocalTime& time);
   int Uses(Op op) const;
@@ -89,6 +91,7 @@ class MemoryFileSystem : public platform::FileSystem {
   void Remove(const std::string& path) override;
   void Replace(const std::string& from, const std::string& to) override;
   void Move(const std::string& from, const std::string& to) override;
+  void DeleteTree(const std::string& path) override;
 
   // Counts a use of `op` and throws when it is due to fail. Used by the open files too.
   void Use(Op op, const std::string& path);
@@ -121,6 +124,7 @@ class MemoryFileSystem : public platform::FileSystem {
     platform::Error::Kind kind;
   };
   std::map<Op, std::vector<Failure>> failures_;
+  std::mutex uses_mutex_;  // runplan walks folders in lanes
 };
 
 }  // namespace testing_support

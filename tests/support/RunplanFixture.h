@@ -43,8 +43,11 @@ struct RunplanFixture : FakeJobs {
   }
   runner::Verdict VerdictOf(const std::string& name) const { return recorder.VerdictOf(name); }
 
-  void AddIndex(const std::string& folder) { FakeJobRunner::AddIndex(fs, folder); }
+  void AddIndex(const std::string& folder, int documents = 10) {
+    FakeJobRunner::AddIndex(fs, folder, documents);
+  }
   bool HasIndex(const std::string& folder) const { return FakeJobRunner::HasIndex(fs, folder); }
+  int Documents(const std::string& folder) const { return FakeJobRunner::Documents(fs, folder); }
 
   // The group or result folder names of the jobs started, in their order.
   std::vector<std::string> Started() const {

@@ -509,6 +509,98 @@ TEST(RunplanMerge, AnIndexFolderNamedLikeARoundFolder) {
   EXPECT_TRUE(f.HasIndex(index));
 }
 
+// ---- refresh ----
+
+// Source folders D:\src\N\ for the groups, group N with N files of N bytes each.
+void AddSources(RunplanFixture& f, const std::vector<int>& groups) {
+  for (int number : groups)
+    for (int file = 0; file < number; ++file)
+      f.fs.AddFile("D:\\src\\" + std::to_string(number) + "\\f" + std::to_string(file),
+                   std::string(static_cast<std::size_t>(number), 'x'));
+}
+
+// Every run of a ci.bat starts the largest groups first, by the bytes its walk counted.
+TEST(RunplanRefresh, TheLargestGroupsStartFirst) {
+  IndexRun f(IndexScript({1, 2, 3, 4}));
+  AddSources(f, {1, 3, 2, 4});
+  EXPECT_EQ(f.Run({kScript, "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({4, 3, 2, 1}));
+}
+
+// A refresh runs again only the groups whose folders changed (or never reached done), each from
+// an empty folder, and lets go of the earlier attempt once the new one is done; a group whose
+// folder is gone leaves the merge; a second refresh runs nothing.
+TEST(RunplanRefresh, RunsAgainOnlyTheGroupsThatChanged) {
+  IndexRun f(IndexScript({1, 2, 3, 4, 5}));
+  AddSources(f, {1, 2, 3, 4, 5});
+  f.statusOf = {{"1_0005", 3}};
+  EXPECT_EQ(f.Run({kScript}), 1);
+  f.statusOf.clear();
+
+  f.fs.AddFile("D:\\src\\2\\added.txt", "new");  // a file added
+  f.fs.AddFile("D:\\src\\4\\f0", "rewritten!");  // a file rewritten
+  f.fs.RemoveTree("D:\\src\\3");                 // a group folder deleted
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--refresh", "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({5, 4, 2})) << "the largest first";
+  EXPECT_EQ(f.VerdictOf("1_0001").why, Verdict::Why::kUnchanged);
+  EXPECT_EQ(f.VerdictOf("1_0003").why, Verdict::Why::kGone);
+  EXPECT_FALSE(f.HasIndex(Group(3))) << "a group whose folder is gone leaves the merge";
+  for (const std::string& gone : {Group(2) + ".old1", Group(4) + ".old1", Group(2) + ".old1.log"})
+    EXPECT_FALSE(f.fs.Exists(gone)) << gone << ": kept aside only until the new run was done";
+  const auto refreshed = f.recorder.Said<runner::said::Refreshed>();
+  ASSERT_EQ(refreshed.size(), 1u);
+  EXPECT_EQ(refreshed[0].again, 2u);
+  EXPECT_EQ(refreshed[0].unchanged, 1u);
+  EXPECT_EQ(refreshed[0].neverDone, 1u);
+  EXPECT_EQ(refreshed[0].gone, 1u);
+
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_TRUE(f.starts.empty());
+}
+
+// A share offline looks like every folder gone: that must not empty the index.
+TEST(RunplanRefresh, EveryFolderGoneChangesNothing) {
+  IndexRun f(IndexScript({1, 2}));
+  AddSources(f, {1, 2});
+  EXPECT_EQ(f.Run({kScript}), 0);
+  f.fs.RemoveTree("D:\\src");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 1);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_TRUE(f.HasIndex(Group(1)) && f.HasIndex(Group(2)));
+  EXPECT_EQ(f.recorder.Said<runner::said::AllGone>().size(), 1u);
+}
+
+// A refresh of cm.bat runs the merges on the path of a changed group and skips the others; with
+// nothing changed at all (no group, no merge, no file outside every group) it runs nothing.
+TEST(RunplanRefresh, MergesOnlyOnAChangedPath) {
+  MergeRun f(5);
+  f.fs.AddFile("D:\\src\\top.txt", "outside every group");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_TRUE(f.starts.empty()) << "nothing changed: the refresh costs a walk";
+
+  f.fs.clock.hour = 7;
+  f.AddIndex(Group(3), 12);  // group 3 indexed again
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh", "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), (Lines{"2_0002", "3_0001", "4_0001", "idx"}));
+  const auto merges = f.recorder.Said<runner::said::MergesRefreshed>();
+  ASSERT_EQ(merges.size(), 1u);
+  EXPECT_EQ(merges[0].run, 3u);
+  EXPECT_EQ(merges[0].skipped, 3u);
+  EXPECT_EQ(f.Documents("C:\\idx"), 52);
+
+  f.fs.AddFile("D:\\src\\new\\outside.txt", "a new folder outside every group");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Lines{"idx"}) << "a file outside every group: the final run alone";
+}
+
 // Every file operation of a run made to fail once: the run never reports success for work that
 // was not done, and no failure escapes as a crash.
 TEST(RunplanFaults, NoFileFailureIsReportedAsSuccess) {
