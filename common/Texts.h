@@ -232,128 +232,437 @@ inline constexpr std::string_view kNotAnIntegerUsing =
 
 }  // namespace common::texts
 
-// runplan's own words, with {0}, {1}, ... where the values go (common/Format.h).
+// runplan's own words in the two languages it speaks, with {0}, {1}, ... where the values go
+// (common/Format.h); the comment shows the Japanese readably.
 namespace common::texts::runplan {
 
-inline constexpr std::string_view kProgress = "[{0}/{1}] {2} {3} in {4}, {5} so far";
-inline constexpr std::string_view kTimeLeft = ", about {0} left";
-inline constexpr std::string_view kWithReason = "{0} ({1})";
-inline constexpr std::string_view kReasonAndDetail = "{0}, {1}";
+struct Said {
+  std::string_view en;
+  std::string_view ja;
+};
 
-inline constexpr std::string_view kLineJob = "line {0}";
-inline constexpr std::string_view kStepJob = "round {0} {1}";
-inline constexpr std::string_view kFinalJob = "final lines";
-
-inline constexpr std::string_view kDone = "done";
-inline constexpr std::string_view kFailed = "FAILED";
-inline constexpr std::string_view kStopped = "stopped";
-inline constexpr std::string_view kRan = "ran";
-inline constexpr std::string_view kNotRun = "not run";
-
-inline constexpr std::string_view kStatus = "status {0}";
-inline constexpr std::string_view kExitCode = "exit code {0}";
-inline constexpr std::string_view kNotStarted = "not started";
-inline constexpr std::string_view kDoneBefore = "done before";
-inline constexpr std::string_view kNoWholeIndex = "no whole index";
-inline constexpr std::string_view kLogNotRead = "log not read";
-inline constexpr std::string_view kUnchanged = "unchanged";
-inline constexpr std::string_view kGone = "folder gone";
-inline constexpr std::string_view kNotAdding = "documents do not add up";
-inline constexpr std::string_view kEmptied = "index emptied";
-inline constexpr std::string_view kLostDocuments = "documents lost";
-
-inline constexpr std::string_view kKeptAside = "runplan: kept {0} as {1}";
-inline constexpr std::string_view kDidNotStart = "runplan: {0} did not start: {1}";
-inline constexpr std::string_view kError = "runplan: {0}";
-inline constexpr std::string_view kInterruptedResumable =
-    "runplan: interrupted: no further job started, the running ones were stopped; --resume goes "
-    "on from here";
-inline constexpr std::string_view kInterrupted =
-    "runplan: interrupted: no further job started, the running ones were stopped";
-inline constexpr std::string_view kMergesHalted =
-    "runplan: a merge failed, so no further round started";
-inline constexpr std::string_view kMergeOf = "the merge into {0} of {1} and {2}";
-inline constexpr std::string_view kCopyOf = "the copy of {0} into {1}";
-inline constexpr std::string_view kLeftNoWholeIndex =
-    "runplan: {0} (line {1}) left no whole index: {2} missing";
-inline constexpr std::string_view kInputLacks = "; {0} lacks {1}";
-
-inline constexpr std::string_view kTookOverLock =
-    "runplan: took over the lock of a run that is gone ({0})";
-inline constexpr std::string_view kRemovedLeftovers =
-    "runplan: removed what a stopped run left in {0}: {1}";
-inline constexpr std::string_view kIndexerRuns =
-    "runplan: {0} holds the lock of an indexer that still runs (process {1}); its run will fail "
-    "until that one ends";
-inline constexpr std::string_view kMissingInput = "; {0} is missing";
-inline constexpr std::string_view kMergeNotAdding =
-    "runplan: {0} (line {1}) holds {2} documents where its inputs hold {3} together";
-inline constexpr std::string_view kFinalEmptied =
-    "runplan: the final run emptied the index: {0} documents before, none after; see {1} and {2}";
-inline constexpr std::string_view kFinalLost =
+// [{0}/{1}] {2} {3} 所要 {4}、経過 {5}
+inline constexpr Said kProgress = {
+    "[{0}/{1}] {2} {3} in {4}, {5} so far",
+    "[{0}/{1}] {2} {3} \x8F\x8A\x97\x76 {4}\x81\x41\x8C\x6F\x89\xDF {5}"};
+// 、残り約 {0}
+inline constexpr Said kTimeLeft = {", about {0} left", "\x81\x41\x8E\x63\x82\xE8\x96\xF1 {0}"};
+// {0} ({1})
+inline constexpr Said kWithReason = {"{0} ({1})", "{0} ({1})"};
+// {0}: {1}
+inline constexpr Said kWhyFailed = {"{0}: {1}", "{0}: {1}"};
+// {0}、{1}
+inline constexpr Said kReasonAndDetail = {"{0}, {1}", "{0}\x81\x41{1}"};
+// {0} 行目
+inline constexpr Said kLineJob = {"line {0}", "{0} \x8D\x73\x96\xDA"};
+// ラウンド {0} {1}
+inline constexpr Said kStepJob = {"round {0} {1}", "\x83\x89\x83\x45\x83\x93\x83\x68 {0} {1}"};
+// 最後の行
+inline constexpr Said kFinalJob = {"final lines", "\x8D\xC5\x8C\xE3\x82\xCC\x8D\x73"};
+// 完了
+inline constexpr Said kDone = {"done", "\x8A\xAE\x97\xB9"};
+// 失敗
+inline constexpr Said kFailed = {"FAILED", "\x8E\xB8\x94\x73"};
+// 中止
+inline constexpr Said kStopped = {"stopped", "\x92\x86\x8E\x7E"};
+// 実行
+inline constexpr Said kRan = {"ran", "\x8E\xC0\x8D\x73"};
+// 未実行
+inline constexpr Said kNotRun = {"not run", "\x96\xA2\x8E\xC0\x8D\x73"};
+// マージ済み
+inline constexpr Said kMerged = {"merged", "\x83\x7D\x81\x5B\x83\x57\x8D\xCF\x82\xDD"};
+// コピー済み
+inline constexpr Said kCopied = {"copied", "\x83\x52\x83\x73\x81\x5B\x8D\xCF\x82\xDD"};
+// 状態 {0}
+inline constexpr Said kStatusNumber = {"status {0}", "\x8F\xF3\x91\xD4 {0}"};
+// 作成済み
+inline constexpr Said kIndexed = {"indexed", "\x8D\xEC\x90\xAC\x8D\xCF\x82\xDD"};
+// 作成済み、毎秒10ファイル超
+inline constexpr Said kIndexedFast = {"indexed, over 10 files a second",
+                                      "\x8D\xEC\x90\xAC\x8D\xCF\x82\xDD\x81\x41\x96\x88\x95\x62"
+                                      "10\x83\x74\x83\x40\x83\x43\x83\x8B\x92\xB4"};
+// 作成済み、エラーファイルにメッセージあり
+inline constexpr Said kIndexedMessages = {
+    "indexed, with messages in the error file",
+    "\x8D\xEC\x90\xAC\x8D\xCF\x82\xDD\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x74\x83\x40\x83\x43\x83"
+    "\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x82\xA0\x82\xE8"};
+// 作成済み、エラーファイルにメッセージあり、毎秒10ファイル超
+inline constexpr Said kIndexedMessagesFast = {
+    "indexed, with messages in the error file, over 10 files a second",
+    "\x8D\xEC\x90\xAC\x8D\xCF\x82\xDD\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x74\x83\x40\x83\x43\x83"
+    "\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x82\xA0\x82\xE8\x81\x41\x96\x88\x95\x62"
+    "10\x83\x74\x83\x40\x83\x43\x83\x8B\x92\xB4"};
+// インデックスすべきファイルなし
+inline constexpr Said kNothingToIndex = {
+    "nothing to index",
+    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xB7\x82\xD7\x82\xAB\x83\x74\x83\x40\x83"
+    "\x43\x83\x8B\x82\xC8\x82\xB5"};
+// 正常に終了できていません
+inline constexpr Said kNotEnded = {"did not end normally",
+                                   "\x90\xB3\x8F\xED\x82\xC9\x8F\x49\x97\xB9\x82\xC5\x82\xAB\x82"
+                                   "\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
+// 終了コード {0}
+inline constexpr Said kExitCode = {"exit code {0}", "\x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68 {0}"};
+// 開始できず
+inline constexpr Said kNotStarted = {"not started", "\x8A\x4A\x8E\x6E\x82\xC5\x82\xAB\x82\xB8"};
+// 前回までに完了
+inline constexpr Said kDoneBefore = {"done before",
+                                     "\x91\x4F\x89\xF1\x82\xDC\x82\xC5\x82\xC9\x8A\xAE\x97\xB9"};
+// インデックスが不完全
+inline constexpr Said kNoWholeIndex = {
+    "no whole index",
+    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xAA\x95\x73\x8A\xAE\x91\x53"};
+// ログを読めない
+inline constexpr Said kLogNotRead = {"log not read",
+                                     "\x83\x8D\x83\x4F\x82\xF0\x93\xC7\x82\xDF\x82\xC8\x82\xA2"};
+// 変更なし
+inline constexpr Said kUnchanged = {"unchanged", "\x95\xCF\x8D\x58\x82\xC8\x82\xB5"};
+// フォルダーなし
+inline constexpr Said kGone = {"folder gone",
+                               "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xC8\x82\xB5"};
+// 文書数が合わない
+inline constexpr Said kNotAdding = {
+    "documents do not add up", "\x95\xB6\x8F\x91\x90\x94\x82\xAA\x8D\x87\x82\xED\x82\xC8\x82\xA2"};
+// インデックスが空になった
+inline constexpr Said kEmptied = {"index emptied",
+                                  "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xAA\x8B\xF3"
+                                  "\x82\xC9\x82\xC8\x82\xC1\x82\xBD"};
+// 文書が失われた
+inline constexpr Said kLostDocuments = {"documents lost",
+                                        "\x95\xB6\x8F\x91\x82\xAA\x8E\xB8\x82\xED\x82\xEA\x82\xBD"};
+// runplan: {0} を {1} として残しました
+inline constexpr Said kKeptAside = {
+    "runplan: kept {0} as {1}",
+    "runplan: {0} \x82\xF0 {1} \x82\xC6\x82\xB5\x82\xC4\x8E\x63\x82\xB5\x82\xDC\x82\xB5\x82\xBD"};
+// runplan: {0} を開始できません: {1}
+inline constexpr Said kDidNotStart = {
+    "runplan: {0} did not start: {1}",
+    "runplan: {0} \x82\xF0\x8A\x4A\x8E\x6E\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1: {1}"};
+// runplan: {0}
+inline constexpr Said kError = {"runplan: {0}", "runplan: {0}"};
+//   {0} の最後の行:
+inline constexpr Said kOutputTail = {"  last lines of {0}:",
+                                     "  {0} \x82\xCC\x8D\xC5\x8C\xE3\x82\xCC\x8D\x73:"};
+//     {0}
+inline constexpr Said kOutputLine = {"    {0}", "    {0}"};
+// runplan: 中断しました。新しいジョブは始めず、実行中のジョブは止めました。--resume
+// でここから続けられます
+inline constexpr Said kInterruptedResumable = {
+    "runplan: interrupted: no further job started, the running ones were stopped; --resume goes on "
+    "from here",
+    "runplan: "
+    "\x92\x86\x92\x66\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x90\x56\x82\xB5\x82\xA2\x83\x57\x83"
+    "\x87\x83\x75\x82\xCD\x8E\x6E\x82\xDF\x82\xB8\x81\x41\x8E\xC0\x8D\x73\x92\x86\x82\xCC\x83\x57"
+    "\x83\x87\x83\x75\x82\xCD\x8E\x7E\x82\xDF\x82\xDC\x82\xB5\x82\xBD\x81\x42--resume "
+    "\x82\xC5\x82\xB1\x82\xB1\x82\xA9\x82\xE7\x91\xB1\x82\xAF\x82\xE7\x82\xEA\x82\xDC\x82\xB7"};
+// runplan: 中断しました。新しいジョブは始めず、実行中のジョブは止めました
+inline constexpr Said kInterrupted = {
+    "runplan: interrupted: no further job started, the running ones were stopped",
+    "runplan: "
+    "\x92\x86\x92\x66\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42\x90\x56\x82\xB5\x82\xA2\x83\x57\x83"
+    "\x87\x83\x75\x82\xCD\x8E\x6E\x82\xDF\x82\xB8\x81\x41\x8E\xC0\x8D\x73\x92\x86\x82\xCC\x83\x57"
+    "\x83\x87\x83\x75\x82\xCD\x8E\x7E\x82\xDF\x82\xDC\x82\xB5\x82\xBD"};
+// runplan: マージが失敗したため、次のラウンドは始めませんでした
+inline constexpr Said kMergesHalted = {
+    "runplan: a merge failed, so no further round started",
+    "runplan: "
+    "\x83\x7D\x81\x5B\x83\x57\x82\xAA\x8E\xB8\x94\x73\x82\xB5\x82\xBD\x82\xBD\x82\xDF\x81\x41\x8E"
+    "\x9F\x82\xCC\x83\x89\x83\x45\x83\x93\x83\x68\x82\xCD\x8E\x6E\x82\xDF\x82\xDC\x82\xB9\x82\xF1"
+    "\x82\xC5\x82\xB5\x82\xBD"};
+// {1} と {2} の {0} へのマージ
+inline constexpr Said kMergeOf = {
+    "the merge into {0} of {1} and {2}",
+    "{1} \x82\xC6 {2} \x82\xCC {0} \x82\xD6\x82\xCC\x83\x7D\x81\x5B\x83\x57"};
+// {0} の {1} へのコピー
+inline constexpr Said kCopyOf = {"the copy of {0} into {1}",
+                                 "{0} \x82\xCC {1} \x82\xD6\x82\xCC\x83\x52\x83\x73\x81\x5B"};
+// runplan: {0} ({1} 行目) はインデックスを完成させませんでした。{2} がありません
+inline constexpr Said kLeftNoWholeIndex = {
+    "runplan: {0} (line {1}) left no whole index: {2} missing",
+    "runplan: {0} ({1} \x8D\x73\x96\xDA) "
+    "\x82\xCD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8A\xAE\x90\xAC\x82\xB3\x82"
+    "\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\x81\x42{2} "
+    "\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// 。{0} には {1} がありません
+inline constexpr Said kInputLacks = {
+    "; {0} lacks {1}",
+    "\x81\x42{0} \x82\xC9\x82\xCD {1} \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// 。{0} がありません
+inline constexpr Said kMissingInput = {
+    "; {0} is missing", "\x81\x42{0} \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: {0} ({1} 行目) の文書数は {2} で、入力の合計 {3} と合いません
+inline constexpr Said kMergeNotAdding = {
+    "runplan: {0} (line {1}) holds {2} documents where its inputs hold {3} together",
+    "runplan: {0} ({1} \x8D\x73\x96\xDA) \x82\xCC\x95\xB6\x8F\x91\x90\x94\x82\xCD {2} "
+    "\x82\xC5\x81\x41\x93\xFC\x97\xCD\x82\xCC\x8D\x87\x8C\x76 {3} "
+    "\x82\xC6\x8D\x87\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 最後の mknmz がインデックスを空にしました (前 {0} 文書、後 0 文書)。{1} と {2}
+// を見てください
+inline constexpr Said kFinalEmptied = {
+    "runplan: the final run emptied the index: {0} documents before, none after; see {1} and {2}",
+    "runplan: \x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xAA\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8B\xF3\x82\xC9\x82\xB5\x82"
+    "\xDC\x82\xB5\x82\xBD (\x91\x4F {0} \x95\xB6\x8F\x91\x81\x41\x8C\xE3 0 "
+    "\x95\xB6\x8F\x91)\x81\x42{1} \x82\xC6 {2} "
+    "\x82\xF0\x8C\xA9\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// runplan: 最後の mknmz で文書が失われました (前 {0}、後 {1}、ログの削除数 {2})。{3} と {4}
+// を見てください
+inline constexpr Said kFinalLost = {
     "runplan: the final run lost documents: {0} before, {1} after, {2} deleted by its log; see {3} "
-    "and {4}";
-
-inline constexpr std::string_view kAllGone =
-    "runplan: every group's folder is gone: is the source folder (or its share) reachable? "
-    "Nothing was changed";
-inline constexpr std::string_view kRefreshedGroups =
-    "runplan: refresh: {0} groups run again, {1} unchanged, {2} never done before, {3} gone";
-inline constexpr std::string_view kGrown =
-    "runplan: groups now more than twice over the plan's limits: {0}; when these grow, plan "
-    "anew with Parcelor";
-inline constexpr std::string_view kGrownGroup = "{0} ({1} files, {2} bytes)";
-inline constexpr std::string_view kRefreshedMerges =
-    "runplan: refresh: {0} merges run, {1} skipped; the final run {2}";
-inline constexpr std::string_view kFinalRan = "ran";
-inline constexpr std::string_view kFinalSkipped = "was not needed";
-inline constexpr std::string_view kOutside =
-    "runplan: {0} files ({1} bytes) lie outside every group: only the final run indexes them; "
-    "when these grow, plan anew with Parcelor";
-
-inline constexpr std::string_view kGroupsSummary =
-    "runplan: {0} groups: {1} done, {2} failed, {3} stopped or not run";
-inline constexpr std::string_view kFailedGroups = "failed groups, with their log and error files:";
-inline constexpr std::string_view kMergesSummary =
-    "runplan: {0} merges and copies: {1} done, {2} failed, {3} stopped, {4} not run";
-inline constexpr std::string_view kJobSummary = "runplan: {0}: {1}";
-
-inline constexpr std::string_view kCannotReadScript = "runplan: cannot read the script: {0}";
-inline constexpr std::string_view kNeitherScript =
-    "runplan: {0} is neither a ci.bat nor a cm.bat: {1}";
-inline constexpr std::string_view kBothKinds =
-    "it holds the lines of both: the group runs of a ci.bat and the merges of a cm.bat";
-inline constexpr std::string_view kNoKind =
-    "it holds no line that runs mknmz, nmzmerge, xcopy or the checker";
-inline constexpr std::string_view kResumeIsForIndex =
-    "runplan: --resume and --restart go with a ci.bat; a cm.bat runs all its merges again";
-inline constexpr std::string_view kShareWithoutDrive =
+    "and {4}",
+    "runplan: \x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xC5\x95\xB6\x8F\x91\x82\xAA\x8E\xB8\x82\xED\x82\xEA\x82\xDC\x82\xB5\x82\xBD (\x91\x4F "
+    "{0}\x81\x41\x8C\xE3 {1}\x81\x41\x83\x8D\x83\x4F\x82\xCC\x8D\xED\x8F\x9C\x90\x94 "
+    "{2})\x81\x42{3} \x82\xC6 {4} \x82\xF0\x8C\xA9\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// runplan: 続けるには: runplan ci.bat --resume (インデックスが壊れたグループをもう一度実行)、次に
+// Fuselor と runplan cm.bat
+inline constexpr Said kNextForInputs = {
+    "runplan: to go on: runplan ci.bat --resume (the groups whose index is broken run again), then "
+    "Fuselor and runplan cm.bat",
+    "runplan: \x91\xB1\x82\xAF\x82\xE9\x82\xC9\x82\xCD: runplan ci.bat --resume "
+    "(\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xAA\x89\xF3\x82\xEA\x82\xBD\x83\x4F\x83"
+    "\x8B\x81\x5B\x83\x76\x82\xF0\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73)"
+    "\x81\x41\x8E\x9F\x82\xC9 Fuselor \x82\xC6 runplan cm.bat"};
+// runplan: 終了した実行のロックを引き継ぎました ({0})
+inline constexpr Said kTookOverLock = {
+    "runplan: took over the lock of a run that is gone ({0})",
+    "runplan: "
+    "\x8F\x49\x97\xB9\x82\xB5\x82\xBD\x8E\xC0\x8D\x73\x82\xCC\x83\x8D\x83\x62\x83\x4E\x82\xF0\x88"
+    "\xF8\x82\xAB\x8C\x70\x82\xAC\x82\xDC\x82\xB5\x82\xBD ({0})"};
+// runplan: 中止された実行が {0} に残したファイルを削除しました: {1}
+inline constexpr Said kRemovedLeftovers = {
+    "runplan: removed what a stopped run left in {0}: {1}",
+    "runplan: \x92\x86\x8E\x7E\x82\xB3\x82\xEA\x82\xBD\x8E\xC0\x8D\x73\x82\xAA {0} "
+    "\x82\xC9\x8E\x63\x82\xB5\x82\xBD\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8D\xED\x8F\x9C\x82"
+    "\xB5\x82\xDC\x82\xB5\x82\xBD: {1}"};
+// runplan: {0} には実行中の mknmz (プロセス {1})
+// のロックがあります。その終了まで、ここへの実行は失敗します
+inline constexpr Said kIndexerRuns = {
+    "runplan: {0} holds the lock of an indexer that still runs (process {1}); its run will fail "
+    "until that one ends",
+    "runplan: {0} \x82\xC9\x82\xCD\x8E\xC0\x8D\x73\x92\x86\x82\xCC mknmz "
+    "(\x83\x76\x83\x8D\x83\x5A\x83\x58 {1}) "
+    "\x82\xCC\x83\x8D\x83\x62\x83\x4E\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x81\x42\x82\xBB\x82"
+    "\xCC\x8F\x49\x97\xB9\x82\xDC\x82\xC5\x81\x41\x82\xB1\x82\xB1\x82\xD6\x82\xCC\x8E\xC0\x8D\x73"
+    "\x82\xCD\x8E\xB8\x94\x73\x82\xB5\x82\xDC\x82\xB7"};
+// runplan: すべてのグループのフォルダーが見つかりません。ソースフォルダー (または共有)
+// に届きますか。何も変更していません
+inline constexpr Said kAllGone = {
+    "runplan: every group's folder is gone: is the source folder (or its share) reachable? Nothing "
+    "was changed",
+    "runplan: "
+    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x83\x74\x83\x48\x83"
+    "\x8B\x83\x5F\x81\x5B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42"
+    "\x83\x5C\x81\x5B\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B "
+    "(\x82\xDC\x82\xBD\x82\xCD\x8B\xA4\x97\x4C) "
+    "\x82\xC9\x93\xCD\x82\xAB\x82\xDC\x82\xB7\x82\xA9\x81\x42\x89\xBD\x82\xE0\x95\xCF\x8D\x58\x82"
+    "\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 更新: 再実行 {0}、変更なし {1}、初めての実行 {2}、フォルダーなし {3} グループ
+inline constexpr Said kRefreshedGroups = {
+    "runplan: refresh: {0} groups run again, {1} unchanged, {2} never done before, {3} gone",
+    "runplan: \x8D\x58\x90\x56: \x8D\xC4\x8E\xC0\x8D\x73 "
+    "{0}\x81\x41\x95\xCF\x8D\x58\x82\xC8\x82\xB5 "
+    "{1}\x81\x41\x8F\x89\x82\xDF\x82\xC4\x82\xCC\x8E\xC0\x8D\x73 "
+    "{2}\x81\x41\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xC8\x82\xB5 {3} "
+    "\x83\x4F\x83\x8B\x81\x5B\x83\x76"};
+// runplan: 作成時のリミットの 2 倍を超えたグループ: {0}。増えてきたら Parcelor で作り直してください
+inline constexpr Said kGrown = {
+    "runplan: groups now more than twice over the plan's limits: {0}; when these grow, plan anew "
+    "with Parcelor",
+    "runplan: \x8D\xEC\x90\xAC\x8E\x9E\x82\xCC\x83\x8A\x83\x7E\x83\x62\x83\x67\x82\xCC 2 "
+    "\x94\x7B\x82\xF0\x92\xB4\x82\xA6\x82\xBD\x83\x4F\x83\x8B\x81\x5B\x83\x76: "
+    "{0}\x81\x42\x91\x9D\x82\xA6\x82\xC4\x82\xAB\x82\xBD\x82\xE7 Parcelor "
+    "\x82\xC5\x8D\xEC\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// {0} ({1} ファイル、{2} バイト)
+inline constexpr Said kGrownGroup = {
+    "{0} ({1} files, {2} bytes)",
+    "{0} ({1} \x83\x74\x83\x40\x83\x43\x83\x8B\x81\x41{2} \x83\x6F\x83\x43\x83\x67)"};
+// runplan: 更新: マージ実行 {0}、省略 {1}。最後の mknmz は{2}
+inline constexpr Said kRefreshedMerges = {
+    "runplan: refresh: {0} merges run, {1} skipped; the final run {2}",
+    "runplan: \x8D\x58\x90\x56: \x83\x7D\x81\x5B\x83\x57\x8E\xC0\x8D\x73 "
+    "{0}\x81\x41\x8F\xC8\x97\xAA {1}\x81\x42\x8D\xC5\x8C\xE3\x82\xCC mknmz \x82\xCD{2}"};
+// 実行しました
+inline constexpr Said kFinalRan = {"ran", "\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB5\x82\xBD"};
+// 不要でした
+inline constexpr Said kFinalSkipped = {"was not needed",
+                                       "\x95\x73\x97\x76\x82\xC5\x82\xB5\x82\xBD"};
+// runplan: どのグループにも入らないファイルが {0} 個 ({1} バイト) あり、最後の mknmz
+// だけが扱います。増えてきたら Parcelor で作り直してください
+inline constexpr Said kOutside = {
+    "runplan: {0} files ({1} bytes) lie outside every group: only the final run indexes them; when "
+    "these grow, plan anew with Parcelor",
+    "runplan: "
+    "\x82\xC7\x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC9\x82\xE0\x93\xFC\x82\xE7\x82\xC8\x82"
+    "\xA2\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xAA {0} \x8C\xC2 ({1} \x83\x6F\x83\x43\x83\x67) "
+    "\x82\xA0\x82\xE8\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xBE\x82\xAF\x82\xAA\x88\xB5\x82\xA2\x82\xDC\x82\xB7\x81\x42\x91\x9D\x82\xA6\x82\xC4\x82"
+    "\xAB\x82\xBD\x82\xE7 Parcelor "
+    "\x82\xC5\x8D\xEC\x82\xE8\x92\xBC\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// runplan: {0} にはグループもマージもありません。実行するものはありません
+inline constexpr Said kNothingToRun = {
+    "runplan: {0} holds no group and no merge: there is nothing to run",
+    "runplan: {0} "
+    "\x82\xC9\x82\xCD\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xE0\x83\x7D\x81\x5B\x83\x57\x82\xE0\x82"
+    "\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x8E\xC0\x8D\x73\x82\xB7\x82\xE9\x82\xE0\x82\xCC"
+    "\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 実行の経過は {0} にあります (ブラウザーのトレース表示や Perfetto で開けます)
+inline constexpr Said kTraceWritten = {
+    "runplan: the run's timeline is in {0} (open it in a browser's tracing page or Perfetto)",
+    "runplan: \x8E\xC0\x8D\x73\x82\xCC\x8C\x6F\x89\xDF\x82\xCD {0} "
+    "\x82\xC9\x82\xA0\x82\xE8\x82\xDC\x82\xB7 "
+    "(\x83\x75\x83\x89\x83\x45\x83\x55\x81\x5B\x82\xCC\x83\x67\x83\x8C\x81\x5B\x83\x58\x95\x5C\x8E"
+    "\xA6\x82\xE2 Perfetto \x82\xC5\x8A\x4A\x82\xAF\x82\xDC\x82\xB7)"};
+// runplan: グループ {0}: 完了 {1}、失敗 {2}、中止または未実行 {3}
+inline constexpr Said kGroupsSummary = {
+    "runplan: {0} groups: {1} done, {2} failed, {3} stopped or not run",
+    "runplan: \x83\x4F\x83\x8B\x81\x5B\x83\x76 {0}: \x8A\xAE\x97\xB9 {1}\x81\x41\x8E\xB8\x94\x73 "
+    "{2}\x81\x41\x92\x86\x8E\x7E\x82\xDC\x82\xBD\x82\xCD\x96\xA2\x8E\xC0\x8D\x73 {3}"};
+// エラーファイルにメッセージがあるグループ:
+inline constexpr Said kMessagesGroups = {
+    "groups with messages in their error files:",
+    "\x83\x47\x83\x89\x81\x5B\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81"
+    "\x5B\x83\x57\x82\xAA\x82\xA0\x82\xE9\x83\x4F\x83\x8B\x81\x5B\x83\x76:"};
+// 失敗したグループと、そのログ、エラー、出力ファイル:
+inline constexpr Said kFailedGroups = {
+    "failed groups, with their log, error and output files:",
+    "\x8E\xB8\x94\x73\x82\xB5\x82\xBD\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC6\x81\x41\x82\xBB\x82"
+    "\xCC\x83\x8D\x83\x4F\x81\x41\x83\x47\x83\x89\x81\x5B\x81\x41\x8F\x6F\x97\xCD\x83\x74\x83\x40"
+    "\x83\x43\x83\x8B:"};
+// runplan: マージとコピー {0}: 完了 {1}、失敗 {2}、中止 {3}、未実行 {4}
+inline constexpr Said kMergesSummary = {
+    "runplan: {0} merges and copies: {1} done, {2} failed, {3} stopped, {4} not run",
+    "runplan: \x83\x7D\x81\x5B\x83\x57\x82\xC6\x83\x52\x83\x73\x81\x5B {0}: \x8A\xAE\x97\xB9 "
+    "{1}\x81\x41\x8E\xB8\x94\x73 {2}\x81\x41\x92\x86\x8E\x7E {3}\x81\x41\x96\xA2\x8E\xC0\x8D\x73 "
+    "{4}"};
+// runplan: {0}: {1}
+inline constexpr Said kJobSummary = {"runplan: {0}: {1}", "runplan: {0}: {1}"};
+// runplan: スクリプトを読めません: {0}
+inline constexpr Said kCannotReadScript = {"runplan: cannot read the script: {0}",
+                                           "runplan: "
+                                           "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xF0\x93"
+                                           "\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1: {0}"};
+// runplan: {0} は ci.bat でも cm.bat でもありません: {1}
+inline constexpr Said kNeitherScript = {
+    "runplan: {0} is neither a ci.bat nor a cm.bat: {1}",
+    "runplan: {0} \x82\xCD ci.bat \x82\xC5\x82\xE0 cm.bat "
+    "\x82\xC5\x82\xE0\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1: {1}"};
+// ci.bat のグループの行と cm.bat のマージの行の両方があります
+inline constexpr Said kBothKinds = {
+    "it holds the lines of both: the group runs of a ci.bat and the merges of a cm.bat",
+    "ci.bat \x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x8D\x73\x82\xC6 cm.bat "
+    "\x82\xCC\x83\x7D\x81\x5B\x83\x57\x82\xCC\x8D\x73\x82\xCC\x97\xBC\x95\xFB\x82\xAA\x82\xA0\x82"
+    "\xE8\x82\xDC\x82\xB7"};
+// mknmz、nmzmerge、xcopy、verdictor を実行する行がありません
+inline constexpr Said kNoKind = {"it holds no line that runs mknmz, nmzmerge, xcopy or the checker",
+                                 "mknmz\x81\x41nmzmerge\x81\x41xcopy\x81\x41verdictor "
+                                 "\x82\xF0\x8E\xC0\x8D\x73\x82\xB7\x82\xE9\x8D\x73\x82\xAA\x82\xA0"
+                                 "\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: --resume と --restart は ci.bat に使います。cm.bat はマージをすべてやり直します
+inline constexpr Said kResumeIsForIndex = {
+    "runplan: --resume and --restart go with a ci.bat; a cm.bat runs all its merges again",
+    "runplan: --resume \x82\xC6 --restart \x82\xCD ci.bat "
+    "\x82\xC9\x8E\x67\x82\xA2\x82\xDC\x82\xB7\x81\x42"
+    "cm.bat "
+    "\x82\xCD\x83\x7D\x81\x5B\x83\x57\x82\xF0\x82\xB7\x82\xD7\x82\xC4\x82\xE2\x82\xE8\x92\xBC\x82"
+    "\xB5\x82\xDC\x82\xB7"};
+// runplan: {0}
+// はサーバー名で指定したネットワーク共有にあり、コマンドプロンプトがジョブを実行できません。共有にドライブ文字を割り当て
+// (net use X: \\server\share)、そのドライブからスクリプトを実行してください
+inline constexpr Said kShareWithoutDrive = {
     "runplan: {0} lies on a network share named by its server, where the command interpreter "
-    "cannot run the jobs: map a drive letter to the share (net use X: \\\\server\\share) and "
-    "run the script from that drive";
-inline constexpr std::string_view kLockHeld =
-    "runplan: another run works in this index folder ({0}); {1} is its lock";
-inline constexpr std::string_view kRanBefore =
+    "cannot run the jobs: map a drive letter to the share (net use X: \\\\server\\share) and run "
+    "the script from that drive",
+    "runplan: {0} "
+    "\x82\xCD\x83\x54\x81\x5B\x83\x6F\x81\x5B\x96\xBC\x82\xC5\x8E\x77\x92\xE8\x82\xB5\x82\xBD\x83"
+    "\x6C\x83\x62\x83\x67\x83\x8F\x81\x5B\x83\x4E\x8B\xA4\x97\x4C\x82\xC9\x82\xA0\x82\xE8\x81\x41"
+    "\x83\x52\x83\x7D\x83\x93\x83\x68\x83\x76\x83\x8D\x83\x93\x83\x76\x83\x67\x82\xAA\x83\x57\x83"
+    "\x87\x83\x75\x82\xF0\x8E\xC0\x8D\x73\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42\x8B\xA4"
+    "\x97\x4C\x82\xC9\x83\x68\x83\x89\x83\x43\x83\x75\x95\xB6\x8E\x9A\x82\xF0\x8A\x84\x82\xE8\x93"
+    "\x96\x82\xC4 (net use X: "
+    "\\\\server\\share)"
+    "\x81\x41\x82\xBB\x82\xCC\x83\x68\x83\x89\x83\x43\x83\x75\x82\xA9\x82\xE7\x83\x58\x83\x4E\x83"
+    "\x8A\x83\x76\x83\x67\x82\xF0\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// runplan: このインデックスフォルダーでは別の実行が動いています ({0})。ロックは {1} です
+inline constexpr Said kLockHeld = {
+    "runplan: another run works in this index folder ({0}); {1} is its lock",
+    "runplan: "
+    "\x82\xB1\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83"
+    "\x5F\x81\x5B\x82\xC5\x82\xCD\x95\xCA\x82\xCC\x8E\xC0\x8D\x73\x82\xAA\x93\xAE\x82\xA2\x82\xC4"
+    "\x82\xA2\x82\xDC\x82\xB7 ({0})\x81\x42\x83\x8D\x83\x62\x83\x4E\x82\xCD {1} \x82\xC5\x82\xB7"};
+// runplan: このインデックスフォルダーには以前に実行したグループが {0} あります
+// ({1})。未完了のグループを続けるには runplan {2} --resume、すべてやり直すには runplan {2}
+// --restart (以前のフォルダーは名前を変えて残します)
+inline constexpr Said kRanBefore = {
     "runplan: {0} groups ran before into this index folder ({1}): runplan {2} --resume goes on "
     "with the groups not done, runplan {2} --restart indexes every group again (the earlier "
-    "folders are kept aside)";
-inline constexpr std::string_view kSummaryLogNotWritable =
-    "runplan: the checkers could not add their lines to the summary log: {0}";
-inline constexpr std::string_view kNoInterpreter =
-    "runplan: this system has no command interpreter for batch files: ci.bat and cm.bat run "
-    "with runplan.exe on Windows";
+    "folders are kept aside)",
+    "runplan: "
+    "\x82\xB1\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83"
+    "\x5F\x81\x5B\x82\xC9\x82\xCD\x88\xC8\x91\x4F\x82\xC9\x8E\xC0\x8D\x73\x82\xB5\x82\xBD\x83\x4F"
+    "\x83\x8B\x81\x5B\x83\x76\x82\xAA {0} \x82\xA0\x82\xE8\x82\xDC\x82\xB7 "
+    "({1})"
+    "\x81\x42\x96\xA2\x8A\xAE\x97\xB9\x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xF0\x91\xB1\x82"
+    "\xAF\x82\xE9\x82\xC9\x82\xCD runplan {2} "
+    "--resume\x81\x41\x82\xB7\x82\xD7\x82\xC4\x82\xE2\x82\xE8\x92\xBC\x82\xB7\x82\xC9\x82\xCD "
+    "runplan {2} --restart "
+    "(\x88\xC8\x91\x4F\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCD\x96\xBC\x91\x4F\x82"
+    "\xF0\x95\xCF\x82\xA6\x82\xC4\x8E\x63\x82\xB5\x82\xDC\x82\xB7)"};
+// runplan: verdictor が処理ログに行を追加できません: {0}
+inline constexpr Said kSummaryLogNotWritable = {
+    "runplan: the checkers could not add their lines to the summary log: {0}",
+    "runplan: verdictor "
+    "\x82\xAA\x8F\x88\x97\x9D\x83\x8D\x83\x4F\x82\xC9\x8D\x73\x82\xF0\x92\xC7\x89\xC1\x82\xC5\x82"
+    "\xAB\x82\xDC\x82\xB9\x82\xF1: {0}"};
+// runplan: このシステムにはバッチファイルを実行するコマンドプロンプトがありません。ci.bat と cm.bat
+// は Windows の runplan.exe で実行します
+inline constexpr Said kNoInterpreter = {
+    "runplan: this system has no command interpreter for batch files: ci.bat and cm.bat run with "
+    "runplan.exe on Windows",
+    "runplan: "
+    "\x82\xB1\x82\xCC\x83\x56\x83\x58\x83\x65\x83\x80\x82\xC9\x82\xCD\x83\x6F\x83\x62\x83\x60\x83"
+    "\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8E\xC0\x8D\x73\x82\xB7\x82\xE9\x83\x52\x83\x7D\x83\x93"
+    "\x83\x68\x83\x76\x83\x8D\x83\x93\x83\x76\x83\x67\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82"
+    "\xF1\x81\x42"
+    "ci.bat \x82\xC6 cm.bat \x82\xCD Windows \x82\xCC runplan.exe "
+    "\x82\xC5\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7"};
+// -j には 1 から {0} までのジョブ数を指定します ('{1}' ではなく)
+inline constexpr Said kJobsOutOfRange = {
+    "-j takes a number of jobs from 1 to {0}, not '{1}'",
+    "-j \x82\xC9\x82\xCD 1 \x82\xA9\x82\xE7 {0} "
+    "\x82\xDC\x82\xC5\x82\xCC\x83\x57\x83\x87\x83\x75\x90\x94\x82\xF0\x8E\x77\x92\xE8\x82\xB5\x82"
+    "\xDC\x82\xB7 ('{1}' \x82\xC5\x82\xCD\x82\xC8\x82\xAD)"};
+// -j が 2 回指定されています
+inline constexpr Said kJobsTwice = {
+    "-j is given twice",
+    "-j \x82\xAA 2 \x89\xF1\x8E\x77\x92\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB7"};
+// -j にはジョブ数が必要です
+inline constexpr Said kJobsMissing = {
+    "-j needs the number of jobs",
+    "-j \x82\xC9\x82\xCD\x83\x57\x83\x87\x83\x75\x90\x94\x82\xAA\x95\x4B\x97\x76\x82\xC5\x82\xB7"};
+// 不明なオプション {0}
+inline constexpr Said kUnknownOption = {
+    "unknown option {0}", "\x95\x73\x96\xBE\x82\xC8\x83\x49\x83\x76\x83\x56\x83\x87\x83\x93 {0}"};
+// スクリプトは 1 つだけです ({0} は余分です)
+inline constexpr Said kOneScript = {
+    "one script at a time, not also {0}",
+    "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xCD 1 \x82\xC2\x82\xBE\x82\xAF\x82\xC5\x82\xB7 "
+    "({0} \x82\xCD\x97\x5D\x95\xAA\x82\xC5\x82\xB7)"};
+// スクリプトの名前が空です
+inline constexpr Said kEmptyScriptName = {"the script's name is empty",
+                                          "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xCC\x96\xBC"
+                                          "\x91\x4F\x82\xAA\x8B\xF3\x82\xC5\x82\xB7"};
+// スクリプトが指定されていません
+inline constexpr Said kNoScript = {"no script given",
+                                   "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xAA\x8E\x77\x92"
+                                   "\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
+// --resume、--restart、--refresh は 1 つだけ指定します
+inline constexpr Said kOneStart = {
+    "--resume, --restart and --refresh go alone",
+    "--resume\x81\x41--restart\x81\x41--refresh \x82\xCD 1 "
+    "\x82\xC2\x82\xBE\x82\xAF\x8E\x77\x92\xE8\x82\xB5\x82\xDC\x82\xB7"};
 
-inline constexpr std::string_view kJobsOutOfRange =
-    "-j takes a number of jobs from 1 to {0}, not '{1}'";
-inline constexpr std::string_view kJobsTwice = "-j is given twice";
-inline constexpr std::string_view kJobsMissing = "-j needs the number of jobs";
-inline constexpr std::string_view kUnknownOption = "unknown option {0}";
-inline constexpr std::string_view kOneScript = "one script at a time, not also {0}";
-inline constexpr std::string_view kEmptyScriptName = "the script's name is empty";
-inline constexpr std::string_view kNoScript = "no script given";
-inline constexpr std::string_view kOneStart = "--resume, --restart and --refresh go alone";
-
-inline constexpr std::string_view kUsage =
+inline constexpr Said kUsage = {
     "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh]\r\n"
     "  SCRIPT     a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
     "  -j N       run N jobs at once (default: one per logical processor; each mknmz\r\n"
@@ -363,6 +672,54 @@ inline constexpr std::string_view kUsage =
     "  --refresh  run again only what changed since it was last done: the groups whose\r\n"
     "             folders changed, the merges on their path, the final run\r\n"
     "exit code: 0 every job done; 1 a job failed or was stopped; 2 bad input or a run\r\n"
-    "           refused, nothing run; 3 every job done, some error files hold messages\r\n";
+    "           refused, nothing run; 3 every job done, some error files hold messages\r\n",
+    // 使い方: runplan スクリプト [-j N] [--resume | --restart | --refresh]
+    //   スクリプト  Parcelor が作成した ci.bat、または Fuselor が作成した cm.bat
+    //   -j N        N 個のジョブを同時に実行 (省略時: 論理プロセッサーの数。mknmz は
+    //               それぞれメモリを使います)
+    //   --resume    ci.bat のみ: 完了したグループを飛ばし、残りをもう一度実行
+    //   --restart   ci.bat のみ: すべてのグループをもう一度実行 (以前の結果は名前を変えて残す)
+    //   --refresh   前回の完了から変わったものだけをもう一度実行: フォルダーが変わった
+    //               グループ、その経路のマージ、最後の mknmz
+    // 終了コード: 0 すべて完了、1 失敗または中止したジョブあり、2 入力の誤りまたは
+    //             実行を拒否 (何も実行していません)、3 すべて完了、エラーファイルにメッセージあり
+    "\x8E\x67\x82\xA2\x95\xFB: runplan \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67 [-j N] [--resume | "
+    "--restart | --refresh]\r\n"
+    "  \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67  Parcelor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
+    "ci.bat\x81\x41\x82\xDC\x82\xBD\x82\xCD Fuselor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
+    "cm.bat\r\n"
+    "  -j N        N "
+    "\x8C\xC2\x82\xCC\x83\x57\x83\x87\x83\x75\x82\xF0\x93\xAF\x8E\x9E\x82\xC9\x8E\xC0\x8D\x73 "
+    "(\x8F\xC8\x97\xAA\x8E\x9E: "
+    "\x98\x5F\x97\x9D\x83\x76\x83\x8D\x83\x5A\x83\x62\x83\x54\x81\x5B\x82\xCC\x90\x94\x81\x42mknmz "
+    "\x82\xCD\r\n"
+    "              "
+    "\x82\xBB\x82\xEA\x82\xBC\x82\xEA\x83\x81\x83\x82\x83\x8A\x82\xF0\x8E\x67\x82\xA2\x82\xDC\x82"
+    "\xB7)\r\n"
+    "  --resume    ci.bat \x82\xCC\x82\xDD: "
+    "\x8A\xAE\x97\xB9\x82\xB5\x82\xBD\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xF0\x94\xF2\x82\xCE\x82"
+    "\xB5\x81\x41\x8E\x63\x82\xE8\x82\xF0\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73\r\n"
+    "  --restart   ci.bat \x82\xCC\x82\xDD: "
+    "\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xF0\x82\xE0\x82\xA4\x88"
+    "\xEA\x93\x78\x8E\xC0\x8D\x73 "
+    "(\x88\xC8\x91\x4F\x82\xCC\x8C\x8B\x89\xCA\x82\xCD\x96\xBC\x91\x4F\x82\xF0\x95\xCF\x82\xA6\x82"
+    "\xC4\x8E\x63\x82\xB7)\r\n"
+    "  --refresh   "
+    "\x91\x4F\x89\xF1\x82\xCC\x8A\xAE\x97\xB9\x82\xA9\x82\xE7\x95\xCF\x82\xED\x82\xC1\x82\xBD\x82"
+    "\xE0\x82\xCC\x82\xBE\x82\xAF\x82\xF0\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73: "
+    "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xAA\x95\xCF\x82\xED\x82\xC1\x82\xBD\r\n"
+    "              "
+    "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x81\x41\x82\xBB\x82\xCC\x8C\x6F\x98\x48\x82\xCC\x83\x7D\x81"
+    "\x5B\x83\x57\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz\r\n"
+    "\x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68: 0 \x82\xB7\x82\xD7\x82\xC4\x8A\xAE\x97\xB9\x81\x41"
+    "1 "
+    "\x8E\xB8\x94\x73\x82\xDC\x82\xBD\x82\xCD\x92\x86\x8E\x7E\x82\xB5\x82\xBD\x83\x57\x83\x87\x83"
+    "\x75\x82\xA0\x82\xE8\x81\x41"
+    "2 \x93\xFC\x97\xCD\x82\xCC\x8C\xEB\x82\xE8\x82\xDC\x82\xBD\x82\xCD\r\n"
+    "            \x8E\xC0\x8D\x73\x82\xF0\x8B\x91\x94\xDB "
+    "(\x89\xBD\x82\xE0\x8E\xC0\x8D\x73\x82\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1)\x81\x41"
+    "3 "
+    "\x82\xB7\x82\xD7\x82\xC4\x8A\xAE\x97\xB9\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x74\x83\x40\x83"
+    "\x43\x83\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x82\xA0\x82\xE8\r\n"};
 
 }  // namespace common::texts::runplan

@@ -11,4 +11,15 @@ std::string FileSystem::ReadAll(const std::string& path) {
   return content;
 }
 
+std::string FileSystem::ReadTail(const std::string& path, std::uint64_t bytes) {
+  const std::uint64_t size = Size(path);
+  auto file = OpenRead(path);
+  if (size > bytes) file->SeekTo(size - bytes);
+  std::string content;
+  char buffer[65536];
+  for (std::size_t n; (n = file->Read(buffer, sizeof buffer)) > 0;) content.append(buffer, n);
+  file->Close();
+  return content;
+}
+
 }  // namespace platform

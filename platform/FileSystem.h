@@ -139,6 +139,8 @@ class FileSystem {
 
   // Whole content of a small file; throws when it cannot be read.
   std::string ReadAll(const std::string& path);
+  // The last `bytes` bytes of a file (all of a shorter one); throws when it cannot be read.
+  std::string ReadTail(const std::string& path, std::uint64_t bytes);
 };
 
 // The backend of this build.

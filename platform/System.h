@@ -10,6 +10,9 @@
 // What a program asks of its process and its user's settings, besides files.
 namespace platform {
 
+// The languages the programs speak.
+enum class Language { kEnglish, kJapanese };
+
 class System {
  public:
   virtual ~System() = default;
@@ -22,6 +25,9 @@ class System {
   virtual LocalTime Now() = 0;
   // Decimal separator of the user's locale; '.' when the locale gives none.
   virtual char DecimalSeparator() = 0;
+  // The language of the user's interface: Japanese when the user's settings say so, else
+  // English.
+  virtual Language UserLanguage() = 0;
   // Standard output and error, code page 932 (a Linux terminal gets it as UTF-8); each write
   // throws platform::Error on failure.
   virtual void WriteOut(std::string_view bytes) = 0;

@@ -8,6 +8,7 @@
 #include "platform/Processes.h"
 #include "platform/System.h"
 #include "runner/Observer.h"
+#include "runner/Words.h"
 
 namespace runner {
 
@@ -15,14 +16,16 @@ namespace runner {
 std::string Duration(std::chrono::milliseconds time);
 
 // The name of a job as the user sees it: the group or result folder's name, "line 12", ...
-std::string JobName(const Job& job);
+std::string JobName(const Job& job, const Words& words = Words());
 
-// The run on the console: each job's own output, a line per finished job with the time left,
-// runplan's messages, the closing report; and the console title while it runs:
-//   [3/12] 1_0003 done (status 0) in 0:42, 2:31 so far, about 7:10 left
+// The run on the console: runplan's own lines only (each job's output is in its file), a line
+// per finished job with the time left, the last lines of a failed job's output, the messages,
+// the closing report; and the console title while it runs:
+//   [3/12] 1_0003 indexed (status 0) in 0:42, 2:31 so far, about 7:10 left
 class ConsolePrinter : public Observer {
  public:
-  ConsolePrinter(platform::System& system, platform::Processes& processes, std::string scriptName);
+  ConsolePrinter(platform::System& system, platform::Processes& processes, std::string scriptName,
+                 Words words);
 
   void RunStarted(const JobList& jobs, std::size_t total, std::chrono::milliseconds at) override;
   void JobStarted(std::size_t job, unsigned lane, std::chrono::milliseconds at) override;
@@ -34,8 +37,6 @@ class ConsolePrinter : public Observer {
  private:
   void Line(const std::string& text);
   void ShowTitle();
-  std::string Said(const Job& job, const Verdict& verdict) const;
-  std::string Row(const Verdict& verdict) const;
   void IndexReport(const std::vector<Verdict>& verdicts);
   void MergeReport(const std::vector<Verdict>& verdicts);
   std::string Failure(const Job& job, const Verdict& verdict) const;
@@ -43,6 +44,7 @@ class ConsolePrinter : public Observer {
   platform::System& system_;
   platform::Processes& processes_;
   std::string scriptName_;
+  Words words_;
   const JobList* jobs_ = nullptr;
   std::size_t total_ = 0;
   std::size_t finished_ = 0;

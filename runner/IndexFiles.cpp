@@ -54,19 +54,6 @@ std::uint64_t RegisteredDocuments(const std::string& text) {
   return names >= deleted ? names - deleted : 0;
 }
 
-// The last bytes of a file: the indexer's closing figures stand in the last lines of a log
-// that lists every file it indexed.
-std::string Tail(platform::FileSystem& fs, const std::string& path, std::uint64_t bytes) {
-  const std::uint64_t size = fs.Size(path);
-  auto file = fs.OpenRead(path);
-  if (size > bytes) file->SeekTo(size - bytes);
-  std::string text;
-  char buffer[65536];
-  for (std::size_t n; (n = file->Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
-  file->Close();
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> MissingIndexFiles(platform::FileSystem& fs, const std::string& folder) {
@@ -89,7 +76,7 @@ std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::str
 }
 
 std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile) {
-  const std::string text = Tail(fs, logFile, 65536);
+  const std::string text = fs.ReadTail(logFile, 65536);
   std::uint64_t deleted = 0;
   for (std::string_view label :
        {common::texts::kDeletedDocuments, common::texts::kDeletedDocumentsEnglish}) {

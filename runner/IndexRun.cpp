@@ -91,7 +91,8 @@ class IndexPolicy : public Policy {
     const Survey& survey = surveys_[number];
     if (run_.start == Start::kRefresh && survey.gone) {
       // Its index leaves the merge: Fuselor takes only group folders that hold one.
-      KeepAside(run_.fs, {job.group->groupFolder, job.group->logFile, job.group->errorFile},
+      KeepAside(run_.fs,
+                {job.group->groupFolder, job.group->logFile, job.group->errorFile, job.outputFile},
                 run_.observer);
       run_.record.Add({"group", path::FolderKey(job.group->groupFolder), {"gone"}});
       return Verdict(Is::kSkipped, Why::kGone);
@@ -109,7 +110,8 @@ class IndexPolicy : public Policy {
   void Prepare(std::size_t number, const Job& job) override {
     if (!job.group || run_.start == Start::kFirst) return;
     const common::IndexGroup& group = *job.group;
-    aside_[number] = MoveAside(run_.fs, {group.groupFolder, group.logFile, group.errorFile});
+    aside_[number] =
+        MoveAside(run_.fs, {group.groupFolder, group.logFile, group.errorFile, job.outputFile});
     for (const Moved& moved : aside_[number])
       run_.observer.Say(said::KeptAside{moved.from, moved.to});
   }
@@ -285,6 +287,8 @@ int RunIndexBatch(const ScriptRun& run, const JobList& jobs) {
   }
   // The largest groups first, so that no lane runs alone at the end.
   JobList ordered = jobs;
+  for (std::size_t job = 0; job < ordered.jobs.size(); ++job)
+    ordered.jobs[job].bytes = policy.SurveyOf(job).bytes;
   for (std::vector<std::size_t>& stage : ordered.stages)
     std::stable_sort(stage.begin(), stage.end(), [&](std::size_t a, std::size_t b) {
       return policy.SurveyOf(a).bytes > policy.SurveyOf(b).bytes;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +34,11 @@ struct Job {
   int round = 0;                                  // kStep: 2 for the result folders 2_...
   std::optional<common::MergeScript::Rest> rest;  // kFinal
 
+  // Where the job's console output goes: beside its result, the group or result folder's name
+  // with ".out"; for other lines, the script's name with the line's number.
+  std::string outputFile;
+  std::uint64_t bytes = 0;  // kGroup: the bytes of its folder, as the run's walk counted them
+
   // The folder the job writes its index into: the group or result folder, or for kFinal the
   // index folder; empty for kLines.
   std::string OutputFolder() const;
@@ -49,16 +54,18 @@ struct JobList {
 };
 
 // A script that is neither a ci.bat nor a cm.bat as our programs write them.
-class ScriptError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
+struct ScriptError {
+  enum class Is { kBothKinds, kNoKind };
+  Is is;
 };
 
-// Reads the bytes of a script lying in `indexFolder` (absolute, with its trailing backslash)
-// and tells its kind: a ci.bat has groups or checker lines; a cm.bat has merge steps, a copy
-// into the index folder or an index run into it. Lines a user removed leave the others as they
-// are. Throws ScriptError for a script that has the lines of both kinds or of neither.
-JobList ReadJobs(std::string_view bytes, const std::string& indexFolder);
+// Reads the bytes of the script `scriptName` lying in `indexFolder` (absolute, with its trailing
+// backslash) and tells its kind: a ci.bat has groups or checker lines; a cm.bat has merge steps,
+// a copy into the index folder or an index run into it. Lines a user removed leave the others as
+// they are. A script with no line that does anything (an empty plan's ci.bat) has no job.
+// Throws ScriptError for a script that has the lines of both kinds, or lines of neither.
+JobList ReadJobs(std::string_view bytes, const std::string& indexFolder,
+                 const std::string& scriptName);
 
 // A ci.bat as jobs: each group is a job; the lines of no group run alone in their place,
 // consecutive ones together, except those before the first group, which every job runs first.

@@ -116,7 +116,7 @@ class MergePolicy : public Policy {
   void Prepare(std::size_t number, const Job& job) override {
     // A result folder of an earlier attempt would mix its files with the new merge's.
     if (job.step) {
-      aside_[number] = MoveAside(run_.fs, {job.step->result});
+      aside_[number] = MoveAside(run_.fs, {job.step->result, job.outputFile});
       for (const Moved& moved : aside_[number])
         run_.observer.Say(said::KeptAside{moved.from, moved.to});
     }

@@ -74,6 +74,12 @@ struct MergesRefreshed {
   std::size_t skipped = 0;
   bool finalRun = false;
 };
+// The run's timeline was written into `file`.
+struct Traced {
+  std::string file;
+};
+// The script holds nothing to run.
+struct NothingToRun {};
 // The files outside every group, which only the final run indexes.
 struct Outside {
   std::uint64_t files = 0;
@@ -84,7 +90,8 @@ struct Outside {
 using Message =
     std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead, said::Interrupted,
                  said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns,
-                 said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside>;
+                 said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside,
+                 said::Traced, said::NothingToRun>;
 
 class Observer {
  public:
@@ -100,35 +107,29 @@ class Observer {
   virtual void RunEnded(const std::vector<Verdict>& verdicts) = 0;
 };
 
-// Tells two observers the same.
-class BothObservers : public Observer {
+// Tells every observer of a list the same.
+class Observers : public Observer {
  public:
-  BothObservers(Observer& first, Observer* second) : first_(first), second_(second) {}
+  explicit Observers(std::vector<Observer*> all) : all_(std::move(all)) {}
   void RunStarted(const JobList& jobs, std::size_t total, std::chrono::milliseconds at) override {
-    first_.RunStarted(jobs, total, at);
-    if (second_) second_->RunStarted(jobs, total, at);
+    for (Observer* o : all_) o->RunStarted(jobs, total, at);
   }
   void JobStarted(std::size_t job, unsigned lane, std::chrono::milliseconds at) override {
-    first_.JobStarted(job, lane, at);
-    if (second_) second_->JobStarted(job, lane, at);
+    for (Observer* o : all_) o->JobStarted(job, lane, at);
   }
   void JobEnded(std::size_t job, const Verdict& verdict, const std::string& output,
                 std::chrono::milliseconds at) override {
-    first_.JobEnded(job, verdict, output, at);
-    if (second_) second_->JobEnded(job, verdict, output, at);
+    for (Observer* o : all_) o->JobEnded(job, verdict, output, at);
   }
   void Say(const Message& message) override {
-    first_.Say(message);
-    if (second_) second_->Say(message);
+    for (Observer* o : all_) o->Say(message);
   }
   void RunEnded(const std::vector<Verdict>& verdicts) override {
-    first_.RunEnded(verdicts);
-    if (second_) second_->RunEnded(verdicts);
+    for (Observer* o : all_) o->RunEnded(verdicts);
   }
 
  private:
-  Observer& first_;
-  Observer* second_;
+  std::vector<Observer*> all_;
 };
 
 }  // namespace runner

@@ -1,13 +1,12 @@
 #include "runner/Options.h"
 
-#include "common/Format.h"
 #include "common/Texts.h"
 
 namespace runner {
 
 namespace {
 
-unsigned JobCount(const std::string& text) {
+unsigned JobCount(const std::string& text, const Words& words) {
   unsigned long long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9' || value > kMostJobs) {
@@ -18,44 +17,45 @@ unsigned JobCount(const std::string& text) {
   }
   if (text.empty() || value < 1 || value > kMostJobs)
     throw UsageError(
-        common::Format(common::texts::runplan::kJobsOutOfRange, {std::to_string(kMostJobs), text}));
+        words(common::texts::runplan::kJobsOutOfRange, {std::to_string(kMostJobs), text}));
   return static_cast<unsigned>(value);
 }
 
 }  // namespace
 
-Options ReadOptions(const std::vector<std::string>& arguments) {
+Options ReadOptions(const std::vector<std::string>& arguments, const Words& words) {
   namespace t = common::texts::runplan;
   Options options;
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--resume" || argument == "--restart" || argument == "--refresh") {
-      if (options.start != Options::Start::kFirst) throw UsageError(std::string(t::kOneStart));
+      if (options.start != Options::Start::kFirst)
+        throw UsageError(std::string(words(t::kOneStart)));
       options.start = argument == "--resume"    ? Options::Start::kResume
                       : argument == "--restart" ? Options::Start::kRestart
                                                 : Options::Start::kRefresh;
     } else if (argument.rfind("-j", 0) == 0) {
-      if (jobsGiven) throw UsageError(std::string(t::kJobsTwice));
+      if (jobsGiven) throw UsageError(std::string(words(t::kJobsTwice)));
       jobsGiven = true;
       if (argument.size() > 2) {
-        options.jobs = JobCount(argument.substr(2));
+        options.jobs = JobCount(argument.substr(2), words);
       } else if (i + 1 < arguments.size()) {
-        options.jobs = JobCount(arguments[++i]);
+        options.jobs = JobCount(arguments[++i], words);
       } else {
-        throw UsageError(std::string(t::kJobsMissing));
+        throw UsageError(std::string(words(t::kJobsMissing)));
       }
     } else if (argument.size() > 1 && argument[0] == '-') {
-      throw UsageError(common::Format(t::kUnknownOption, {argument}));
+      throw UsageError(words(t::kUnknownOption, {argument}));
     } else if (!options.script.empty()) {
-      throw UsageError(common::Format(t::kOneScript, {argument}));
+      throw UsageError(words(t::kOneScript, {argument}));
     } else if (argument.empty()) {
-      throw UsageError(std::string(t::kEmptyScriptName));
+      throw UsageError(std::string(words(t::kEmptyScriptName)));
     } else {
       options.script = argument;
     }
   }
-  if (options.script.empty()) throw UsageError(std::string(t::kNoScript));
+  if (options.script.empty()) throw UsageError(std::string(words(t::kNoScript)));
   return options;
 }
 

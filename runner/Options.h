@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "runner/Words.h"
+
 namespace runner {
 
 struct Options {
@@ -26,7 +28,7 @@ class UsageError : public std::runtime_error {
 
 // runplan SCRIPT [-j N] [--resume | --restart | --refresh]; -jN is read as -j N. Throws
 // UsageError.
-Options ReadOptions(const std::vector<std::string>& arguments);
+Options ReadOptions(const std::vector<std::string>& arguments, const Words& words);
 
 inline constexpr unsigned kMostJobs = 1024;
 

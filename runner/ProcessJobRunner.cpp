@@ -85,6 +85,8 @@ void ProcessJobRunner::RemoveLeftovers() {
 
 void ProcessJobRunner::Start(std::size_t number, const Job& job) {
   const std::string batch = BatchFile(number);
+  const std::string output = job.outputFile.empty() ? OutputFile(number) : job.outputFile;
+  outputs_[number] = output;
   try {
     // The interpreter would echo every line; the script's own output is what counts.
     std::string text = "@echo off\r\n";
@@ -94,12 +96,12 @@ void ProcessJobRunner::Start(std::size_t number, const Job& job) {
     file->Write(text);
     file->Close();
     // /d: no AutoRun commands of the registry. ".\": the batch file here, not one on the path.
-    const platform::Processes::Id id = processes_.Start(
-        {interpreter_, "/d", "/c", ".\\" + path::NameOf(batch)}, folder_, OutputFile(number));
+    const platform::Processes::Id id =
+        processes_.Start({interpreter_, "/d", "/c", ".\\" + path::NameOf(batch)}, folder_, output);
     running_[id] = number;
   } catch (const platform::Error&) {
     try {
-      EachStep([&] { RemoveIfThere(fs_, batch); }, [&] { RemoveIfThere(fs_, OutputFile(number)); });
+      EachStep([&] { RemoveIfThere(fs_, batch); }, [&] { RemoveIfThere(fs_, output); });
     } catch (const platform::Error&) {
       // the failure to report is the one that stopped the start
     }
@@ -130,12 +132,27 @@ std::vector<JobRunner::Ended> ProcessJobRunner::Abandon() {
   return ends;
 }
 
+// What a job wrote stays in its file; its last lines come along for a failed job's report.
 JobRunner::Ended ProcessJobRunner::Finish(std::size_t number, std::uint32_t code) {
   Ended end{number, code, stopping_, {}, {}};
-  const std::string output = OutputFile(number);
+  const std::string output = outputs_[number];
+  outputs_.erase(number);
   try {
-    EachStep([&] { end.output = fs_.FileExists(output) ? fs_.ReadAll(output) : std::string(); },
-             [&] { RemoveIfThere(fs_, output); }, [&] { RemoveIfThere(fs_, BatchFile(number)); });
+    EachStep(
+        [&] {
+          if (!fs_.FileExists(output)) return;
+          end.output = fs_.ReadTail(output, kTailBytes);
+          // Whole lines only, at most the last few.
+          std::size_t cut = end.output.size() < kTailBytes ? 0 : end.output.find('\n') + 1;
+          std::size_t lines = 0;
+          for (std::size_t i = end.output.size(); i-- > cut;)
+            if (end.output[i] == '\n' && i + 1 < end.output.size() && ++lines == kTailLines) {
+              cut = i + 1;
+              break;
+            }
+          end.output.erase(0, cut);
+        },
+        [&] { RemoveIfThere(fs_, BatchFile(number)); });
   } catch (const platform::Error& error) {
     end.output.clear();
     end.outputError = error.what();

@@ -16,7 +16,8 @@ namespace runner {
 // Runs each job as a small batch file of its own, beside the script and in the script's folder,
 // with the command interpreter, so that every line means there exactly what it means in the
 // script: the batch file reads %% as %, keeps a leading quote, and %~dp0 is still the script's
-// folder. The files are ours and are removed once the job has ended.
+// folder. The batch file is ours and removed once the job has ended; what the job writes on its
+// console stays in its output file.
 class ProcessJobRunner : public JobRunner {
  public:
   // `scriptPath` names the script; `interpreter` is the command interpreter to run the jobs.
@@ -37,7 +38,7 @@ class ProcessJobRunner : public JobRunner {
 
  private:
   std::string JobFile(std::size_t number, std::string_view extension) const;
-  // The job's end, with what it wrote on its console; its files are removed.
+  // The job's end, with the last lines of what it wrote on its console; its batch file goes.
   Ended Finish(std::size_t number, std::uint32_t code);
 
   platform::FileSystem& fs_;
@@ -45,7 +46,11 @@ class ProcessJobRunner : public JobRunner {
   std::string interpreter_;
   std::string folder_;
   std::string stem_;
+  static constexpr std::uint64_t kTailBytes = 4096;
+  static constexpr std::size_t kTailLines = 8;
+
   std::map<platform::Processes::Id, std::size_t> running_;
+  std::map<std::size_t, std::string> outputs_;  // each running job's output file
   bool stopping_ = false;
 };
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "common/ScriptLine.h"
-#include "common/Texts.h"
+#include "platform/PathText.h"
 #include "runner/Job.h"
 
 namespace runner {
@@ -89,14 +89,41 @@ JobList MergeJobs(const common::MergeScript& script) {
   return list;
 }
 
-JobList ReadJobs(std::string_view bytes, const std::string& indexFolder) {
+// Each job's console output goes into a file of its own beside its result.
+void NameOutputFiles(JobList& list, const std::string& scriptName) {
+  std::string stem = scriptName;
+  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
+    stem.resize(dot);
+  for (Job& job : list.jobs) {
+    const std::string result = job.OutputFolder();
+    job.outputFile = !result.empty()                 ? platform::path::FolderKey(result) + ".out"
+                     : job.kind == Job::Kind::kFinal ? list.indexFolder + stem + "-final.out"
+                                                     : list.indexFolder + stem + "-line" +
+                                                           std::to_string(job.firstLine) + ".out";
+  }
+}
+
+JobList ReadJobs(std::string_view bytes, const std::string& indexFolder,
+                 const std::string& scriptName) {
   const common::IndexScript index = common::ReadIndexScript(bytes, indexFolder);
   const common::MergeScript merge = common::ReadMergeScript(bytes, indexFolder);
   const bool isIndex = index.GroupCount() > 0 || HasCheckerLine(index);
   const bool isMerge = !merge.steps.empty() || !merge.rest.copied.empty() || merge.rest.run;
-  if (isIndex && isMerge) throw ScriptError(std::string(common::texts::runplan::kBothKinds));
-  if (!isIndex && !isMerge) throw ScriptError(std::string(common::texts::runplan::kNoKind));
-  return isIndex ? IndexJobs(index, indexFolder) : MergeJobs(merge);
+  if (isIndex && isMerge) throw ScriptError{ScriptError::Is::kBothKinds};
+  if (!isIndex && !isMerge) {
+    // An empty plan writes an empty ci.bat: nothing to run is no fault.
+    bool anything = false;
+    for (const std::string& line : common::ScriptLines(bytes))
+      anything =
+          anything || common::script::ReadLine(line).what != common::script::Line::What::kNothing;
+    if (anything) throw ScriptError{ScriptError::Is::kNoKind};
+    JobList empty;
+    empty.indexFolder = indexFolder;
+    return empty;
+  }
+  JobList list = isIndex ? IndexJobs(index, indexFolder) : MergeJobs(merge);
+  NameOutputFiles(list, scriptName);
+  return list;
 }
 
 }  // namespace runner

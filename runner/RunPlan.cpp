@@ -1,6 +1,5 @@
 #include "runner/RunPlan.h"
 
-#include "common/Format.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -11,6 +10,7 @@
 #include "runner/ProcessJobRunner.h"
 #include "runner/RunLock.h"
 #include "runner/ScriptRun.h"
+#include "runner/TraceWriter.h"
 
 namespace runner {
 
@@ -18,10 +18,9 @@ namespace {
 
 namespace t = common::texts::runplan;
 namespace path = platform::path;
-using common::Format;
 
-int Refuse(platform::System& system, const std::string& message) {
-  system.WriteErr(message + "\r\n");
+int Refuse(platform::System& system, std::string_view message) {
+  system.WriteErr(std::string(message) + "\r\n");
   return kRefused;
 }
 
@@ -32,14 +31,14 @@ bool OnAShareWithoutDrive(const std::string& folder) {
          folder[2] != '?' && folder[2] != '.';
 }
 
-std::string Names(const JobList& jobs, const std::vector<std::size_t>& which) {
+std::string Names(const JobList& jobs, const std::vector<std::size_t>& which, const Words& words) {
   std::string names;
   for (std::size_t i = 0; i < which.size(); ++i) {
     if (i == 5) {
       names += ", ...";
       break;
     }
-    names += (i == 0 ? "" : ", ") + JobName(jobs.jobs[which[i]]);
+    names += (i == 0 ? "" : ", ") + JobName(jobs.jobs[which[i]], words);
   }
   return names;
 }
@@ -48,18 +47,18 @@ std::string Names(const JobList& jobs, const std::vector<std::size_t>& which) {
 // told what to do with it, and the checkers' summary logs must take their lines. Returns the
 // refusal, or nothing.
 std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options& options,
-                                         const JobList& jobs) {
+                                         const JobList& jobs, const Words& words) {
   if (options.start == Options::Start::kFirst) {
     const std::vector<std::size_t> ran = GroupsThatRanBefore(fs, jobs);
     if (!ran.empty())
-      return Format(t::kRanBefore,
-                    {std::to_string(ran.size()), Names(jobs, ran), path::NameOf(options.script)});
+      return words(t::kRanBefore, {std::to_string(ran.size()), Names(jobs, ran, words),
+                                   path::NameOf(options.script)});
   }
   for (const std::string& log : SummaryLogs(jobs)) {
     try {
       fs.Append(log)->Close();
     } catch (const platform::Error& error) {
-      return Format(t::kSummaryLogNotWritable, {error.what()});
+      return words(t::kSummaryLogNotWritable, {error.what()});
     }
   }
   return std::nullopt;
@@ -69,50 +68,64 @@ std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options
 
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
             const MakeJobRunner& makeRunner, Observer* watcher) {
+  const Words words(system.UserLanguage());
   if (platform::AsksForUsage(system.Arguments())) {
-    system.WriteOut(t::kUsage);
+    system.WriteOut(words(t::kUsage));
     return 0;
   }
   Options options;
   try {
-    options = ReadOptions(system.Arguments());
+    options = ReadOptions(system.Arguments(), words);
   } catch (const UsageError& error) {
-    system.WriteErr(Format(t::kError, {error.what()}) + "\r\n" + std::string(t::kUsage));
+    system.WriteErr(words(t::kError, {error.what()}) + "\r\n" + std::string(words(t::kUsage)));
     return kRefused;
   }
   JobList jobs;
+  const std::string scriptName = path::NameOf(options.script);
   try {
     // The script's folder is where its jobs run and where its relative paths start.
     const std::string scriptPath = fs.FullPath(options.script);
-    jobs = ReadJobs(fs.ReadAll(options.script), path::FolderOf(scriptPath));
+    jobs = ReadJobs(fs.ReadAll(options.script), path::FolderOf(scriptPath), scriptName);
   } catch (const platform::Error& error) {
-    return Refuse(system, Format(t::kCannotReadScript, {error.what()}));
+    return Refuse(system, words(t::kCannotReadScript, {error.what()}));
   } catch (const ScriptError& error) {
-    return Refuse(system, Format(t::kNeitherScript, {options.script, error.what()}));
+    return Refuse(
+        system,
+        words(t::kNeitherScript,
+              {options.script,
+               words(error.is == ScriptError::Is::kBothKinds ? t::kBothKinds : t::kNoKind)}));
+  }
+  ConsolePrinter console(system, processes, scriptName, words);
+  if (jobs.jobs.empty()) {
+    console.Say(said::NothingToRun{});
+    return kAllDone;
   }
   if ((options.start == Options::Start::kResume || options.start == Options::Start::kRestart) &&
       jobs.kind == ScriptKind::kMerge)
-    return Refuse(system, std::string(t::kResumeIsForIndex));
+    return Refuse(system, words(t::kResumeIsForIndex));
   if (OnAShareWithoutDrive(jobs.indexFolder))
-    return Refuse(system, Format(t::kShareWithoutDrive, {jobs.indexFolder}));
+    return Refuse(system, words(t::kShareWithoutDrive, {jobs.indexFolder}));
   const std::string interpreter = processes.CommandInterpreter();
-  if (interpreter.empty()) return Refuse(system, std::string(t::kNoInterpreter));
+  if (interpreter.empty()) return Refuse(system, words(t::kNoInterpreter));
 
-  ConsolePrinter console(system, processes, path::NameOf(options.script));
-  BothObservers printer(console, watcher);
+  std::string stem = scriptName;
+  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
+    stem.resize(dot);
+  TraceWriter trace(fs, jobs.indexFolder + stem + ".trace.json", scriptName, words, console);
+  Observers printer({&console, &trace, watcher});
   std::optional<RunLock> lock;
   try {
     lock = RunLock::Take(fs, jobs.indexFolder, processes.CurrentId(), system.Now());
   } catch (const RunLock::Held& held) {
-    return Refuse(system, Format(t::kLockHeld, {held.holder, held.path}));
+    return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
   } catch (const platform::Error& error) {
-    return Refuse(system, Format(t::kError, {error.what()}));
+    return Refuse(system, words(t::kError, {error.what()}));
   }
   int code = kFailed;
   try {
     if (lock->TakenOver()) printer.Say(said::TookOverLock{*lock->TakenOver()});
     if (jobs.kind == ScriptKind::kIndex)
-      if (const std::optional<std::string> refusal = CheckIndexRun(fs, options, jobs)) {
+      if (const std::optional<std::string> refusal = CheckIndexRun(fs, options, jobs, words)) {
         lock->Release();
         return Refuse(system, *refusal);
       }
@@ -134,13 +147,13 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     processes.CatchInterrupt();
     code = jobs.kind == ScriptKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
   } catch (const platform::Error& error) {
-    system.WriteErr(Format(t::kError, {error.what()}) + "\r\n");
+    system.WriteErr(words(t::kError, {error.what()}) + "\r\n");
     code = kFailed;
   }
   try {
     lock->Release();
   } catch (const platform::Error& error) {
-    system.WriteErr(Format(t::kError, {error.what()}) + "\r\n");
+    system.WriteErr(words(t::kError, {error.what()}) + "\r\n");
   }
   return code;
 }

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <thread>
 
 #include "platform/Error.h"
+
 #include "platform/System.h"
 #include "platform/posix/Encoding.h"
 #include "platform/posix/LocalClock.h"
@@ -70,6 +72,16 @@ class PosixSystem : public System {
     timeval tv{};
     gettimeofday(&tv, nullptr);
     return posix::LocalTimeOf(tv.tv_sec, tv.tv_usec * 1000L);
+  }
+
+  // As gettext picks the language of messages: the first of these that is set.
+  Language UserLanguage() override {
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(name);
+      if (value == nullptr || *value == '\0') continue;
+      return std::string_view(value).rfind("ja", 0) == 0 ? Language::kJapanese : Language::kEnglish;
+    }
+    return Language::kEnglish;
   }
 
   char DecimalSeparator() override {

@@ -14,7 +14,7 @@ namespace {
 void SplitsAnyScript(std::string_view bytes) {
   runner::JobList list;
   try {
-    list = runner::ReadJobs(bytes, "C:\\idx\\");
+    list = runner::ReadJobs(bytes, "C:\\idx\\", "ci.bat");
   } catch (const runner::ScriptError&) {
     return;
   }

@@ -84,7 +84,9 @@ std::optional<runner::JobRunner::Ended> FakeJobRunner::Wait(std::chrono::millise
   if (process.stopped) return Ended{number, platform::Processes::kStoppedCode, true, {}, {}};
   Act(process.job);
   const std::uint32_t code = jobs_.exitCodeOf.count(name) ? jobs_.exitCodeOf.at(name) : 0;
-  return Ended{number, code, false, {}, {}};
+  const std::string output = jobs_.outputOf.count(name) ? jobs_.outputOf.at(name) : "";
+  if (!process.job.outputFile.empty()) fs_.AddFile(process.job.outputFile, output);
+  return Ended{number, code, false, output, {}};
 }
 
 void FakeJobRunner::StopAll() {

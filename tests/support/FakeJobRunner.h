@@ -46,6 +46,7 @@ struct FakeJobs {
   int finalLoses = 0;  // documents lost beyond those its log says it deleted
   bool finalSourceGone = false;
   std::map<std::string, int> mergeLoses;        // by result folder name: documents a merge drops
+  std::map<std::string, std::string> outputOf;  // what a job writes on its console, by name
   std::function<void(const Started&)> onStart;  // at each start, after it is recorded
   std::map<std::string, std::chrono::milliseconds> durationOf;  // by name; 1 s when not given
   std::map<std::string, std::uint32_t> exitCodeOf;              // by name; 0 when not given

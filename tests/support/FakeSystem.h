@@ -26,6 +26,8 @@ class FakeSystem : public platform::System {
   std::string ProgramDirectory() override { return programDirectory; }
   platform::LocalTime Now() override { return now; }
   char DecimalSeparator() override { return decimalSeparator; }
+  platform::Language language = platform::Language::kEnglish;
+  platform::Language UserLanguage() override { return language; }
   void WriteOut(std::string_view bytes) override;
   void WriteErr(std::string_view bytes) override { err.append(bytes); }
   void Pause(std::chrono::milliseconds time) override {

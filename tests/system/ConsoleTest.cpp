@@ -61,15 +61,18 @@ Output OnTerminal(const std::string& exe, const std::vector<std::string>& args) 
 
 TEST(ConsoleText, EachProgramAnswersHelpWithItsUsageAndExitCodeZero) {
   struct Case {
-    const char* exe;
+    std::string exe;
     std::string_view usage;
     const char* lineEnd;
   };
+  // runplan speaks the language of the user's settings.
+  const std::string locale = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=";
   const Case cases[] = {
       {PARCELOR_EXE, t::kParcelorUsage, "\n"},
       {FUSELOR_EXE, t::kFuselorUsage, "\n"},
       {VERDICTOR_EXE, t::kVerdictorUsage, "\r\n"},
-      {RUNPLAN_EXE, t::runplan::kUsage, ""},
+      {locale + "C " + RUNPLAN_EXE, t::runplan::kUsage.en, ""},
+      {locale + "ja_JP.UTF-8 " + RUNPLAN_EXE, t::runplan::kUsage.ja, ""},
   };
   TempFolder temp;
   for (const Case& c : cases) {

@@ -60,6 +60,14 @@ struct IndexRun : RunplanFixture {
   }
 };
 
+// Source folders D:\src\N\ for the groups, group N with N files of N bytes each.
+void AddSources(RunplanFixture& f, const std::vector<int>& groups) {
+  for (int number : groups)
+    for (int file = 0; file < number; ++file)
+      f.fs.AddFile("D:\\src\\" + std::to_string(number) + "\\f" + std::to_string(file),
+                   std::string(static_cast<std::size_t>(number), 'x'));
+}
+
 TEST(Runplan, GroupsStartInPlanOrderNAtATimeEachWithItsLinesInOrder) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   f.durationOf["1_0001"] = 3s;
@@ -268,6 +276,77 @@ TEST(Runplan, AHandAddedLineThatFailsFailsTheRun) {
   EXPECT_EQ(f.VerdictOf("line 4").is, Verdict::Is::kFailed);
 }
 
+// runplan speaks the user's language; statuses are said in words with their number; a failed
+// group's output stays in its file, of which the console shows the last lines; the table lists
+// the groups with messages and the failed ones with their files.
+TEST(Runplan, ReportsInWordsInTheUsersLanguage) {
+  struct Case {
+    platform::Language language;
+    Lines said;
+  };
+  const Case cases[] = {
+      {platform::Language::kEnglish,
+       {"[1/3] 1_0002 indexed, with messages in the error file (status 2) in 0:01",
+        "[3/3] 1_0003 FAILED: did not end normally (status 3) in 0:03, 0:03 so far\r\n"
+        "  last lines of C:\\idx\\1_0003.out:\r\n"
+        "    indexing\r\n"
+        "    mknmz: out of memory\r\n",
+        "  indexed, with messages in the error file (status 2)  1\r\n"
+        "  did not end normally (status 3)                      1\r\n"
+        "  indexed, over 10 files a second (status 10)          1\r\n",
+        "groups with messages in their error files:\r\n  1_0002  C:\\idx\\1_0002.err\r\n",
+        "  1_0003  did not end normally (status 3)  C:\\idx\\1_0003.log  C:\\idx\\1_0003.err  "
+        "C:\\idx\\1_0003.out\r\n"}},
+      {platform::Language::kJapanese,
+       // [1/3] 1_0002 作成済み、エラーファイルにメッセージあり (状態 2) 所要 0:01
+       {"[1/3] 1_0002 \x8D\xEC\x90\xAC\x8D\xCF\x82\xDD\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x74"
+        "\x83\x40\x83\x43\x83\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x82\xA0\x82\xE8 "
+        "(\x8F\xF3\x91\xD4 2) \x8F\x8A\x97\x76 0:01"}},
+  };
+  for (const Case& c : cases) {
+    IndexRun f(IndexScript({1, 2, 3}));
+    AddSources(f, {1, 2, 3});
+    f.statusOf = {{"1_0001", 10}, {"1_0002", 2}, {"1_0003", 3}};
+    f.outputOf = {{"1_0003", "indexing\r\nmknmz: out of memory\r\n"}};
+    f.durationOf = {{"1_0002", 1s}, {"1_0001", 2s}, {"1_0003", 3s}};
+    f.system.language = c.language;
+    EXPECT_EQ(f.Run({kScript, "-j", "3"}), 1);
+    for (const std::string& said : c.said)
+      EXPECT_NE(f.system.out.find(said), std::string::npos) << said << "\n" << f.system.out;
+    EXPECT_EQ(f.fs.Content(Group(3) + ".out"), "indexing\r\nmknmz: out of memory\r\n");
+  }
+}
+
+// The run's timeline goes into the index folder as a trace file: each job a bar on its lane.
+TEST(Runplan, LeavesATimelineOfTheRun) {
+  IndexRun f(IndexScript({1, 2, 3}));
+  AddSources(f, {1, 2, 3});
+  f.durationOf = {{"1_0003", 3s}};
+  EXPECT_EQ(f.Run({kScript, "-j", "2"}), 0);
+  const std::string trace = f.fs.Content("C:\\idx\\ci.trace.json");
+  EXPECT_EQ(trace.rfind("{\"traceEvents\":[", 0), 0u) << trace;
+  for (const std::string event :
+       {"{\"name\":\"thread_name\",\"ph\":\"M\",\"pid\":1,\"tid\":2,\"args\":{\"name\":\"lane "
+        "2\"}}",
+        "{\"name\":\"1_0003\",\"cat\":\"group\",\"ph\":\"X\",\"ts\":0,\"dur\":3000000,\"pid\":1,"
+        "\"tid\":1,\"args\":{\"verdict\":\"indexed (status 0)\",\"bytes\":9,",
+        "{\"name\":\"1_0001\",\"cat\":\"group\",\"ph\":\"X\",\"ts\":1000000,\"dur\":1000000,"
+        "\"pid\":1,"
+        "\"tid\":2,"})
+    EXPECT_NE(trace.find(event), std::string::npos) << event << "\n" << trace;
+  EXPECT_NE(f.system.out.find("runplan: the run's timeline is in C:\\idx\\ci.trace.json"),
+            std::string::npos);
+}
+
+// A tree that fits one run gives an empty ci.bat: there is nothing to run, and that is no fault.
+TEST(Runplan, AnEmptyPlanHasNothingToRun) {
+  IndexRun f(Lines{});
+  EXPECT_EQ(f.Run({kScript}), 0);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.system.out,
+            "runplan: ci.bat holds no group and no merge: there is nothing to run\r\n");
+}
+
 TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   f.durationOf["1_0002"] = 5s;
@@ -280,7 +359,7 @@ TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
   const std::string out = f.system.out;
   EXPECT_NE(out.find("runplan: interrupted"), std::string::npos) << out;
   EXPECT_NE(out.find("runplan: 5 groups: 1 done, 0 failed, 4 stopped or not run\r\n"
-                     "  status 0              1\r\n"
+                     "  indexed (status 0)    1\r\n"
                      "  not run               2\r\n"
                      "  stopped               2\r\n"),
             std::string::npos)
@@ -313,8 +392,8 @@ TEST(Runplan, ProgressLinesAndTitle) {
   f.durationOf = {{"1_0001", 5s}, {"1_0002", 67s}};
   EXPECT_EQ(f.Run({kScript, "-j", "1"}), 0);
   EXPECT_EQ(f.system.out.substr(0, f.system.out.find("runplan:")),
-            "[1/2] 1_0001 done (status 0) in 0:05, 0:05 so far, about 0:05 left\r\n"
-            "[2/2] 1_0002 done (status 0) in 1:07, 1:12 so far\r\n");
+            "[1/2] 1_0001 indexed (status 0) in 0:05, 0:05 so far, about 0:05 left\r\n"
+            "[2/2] 1_0002 indexed (status 0) in 1:07, 1:12 so far\r\n");
   EXPECT_EQ(f.processes.titles,
             (Lines{"runplan ci.bat 0/2", "runplan ci.bat 1/2", "runplan ci.bat 2/2"}));
   EXPECT_EQ(runner::Duration(3h + 2min + 5s), "3:02:05");
@@ -396,8 +475,13 @@ TEST(RunplanMerge, AMergeWithoutAWholeIndexStopsTheRounds) {
                      "NMZ.w, NMZ.wi, NMZ.p, NMZ.pi missing; C:\\idx\\1_0002 lacks NMZ.t\r\n"),
             std::string::npos)
       << out;
+  // The closing lines name the failed merge with its inputs again, and what to do next.
   EXPECT_NE(out.find("runplan: 6 merges and copies: 2 done, 1 failed, 0 stopped, 3 not run\r\n"
-                     "runplan: final lines: not run\r\n"),
+                     "runplan: the merge into C:\\idx\\2_0001 of C:\\idx\\1_0001 and "
+                     "C:\\idx\\1_0002 (line 3) left no whole index: NMZ.i, NMZ.ii, NMZ.r, NMZ.t, "
+                     "NMZ.w, NMZ.wi, NMZ.p, NMZ.pi missing; C:\\idx\\1_0002 lacks NMZ.t\r\n"
+                     "runplan: final lines: not run\r\n"
+                     "runplan: to go on: runplan ci.bat --resume"),
             std::string::npos)
       << out;
   EXPECT_FALSE(f.fs.Exists("C:\\idx\\3_0001"));
@@ -510,14 +594,6 @@ TEST(RunplanMerge, AnIndexFolderNamedLikeARoundFolder) {
 }
 
 // ---- refresh ----
-
-// Source folders D:\src\N\ for the groups, group N with N files of N bytes each.
-void AddSources(RunplanFixture& f, const std::vector<int>& groups) {
-  for (int number : groups)
-    for (int file = 0; file < number; ++file)
-      f.fs.AddFile("D:\\src\\" + std::to_string(number) + "\\f" + std::to_string(file),
-                   std::string(static_cast<std::size_t>(number), 'x'));
-}
 
 // Every run of a ci.bat starts the largest groups first, by the bytes its walk counted.
 TEST(RunplanRefresh, TheLargestGroupsStartFirst) {

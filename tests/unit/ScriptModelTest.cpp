@@ -138,7 +138,7 @@ TEST(IndexScript, GroupsWhateverAUserLeftOfThem) {
       // an index folder named like mknmz's update option is no group folder
       R"(cmd /c mknmz -U -O -s D:\s\e\ 1>-s.log 2>-s.err)",
   };
-  const runner::JobList list = runner::ReadJobs(Text(lines), index);
+  const runner::JobList list = runner::ReadJobs(Text(lines), index, "ci.bat");
   ASSERT_EQ(list.kind, ScriptKind::kIndex);
   EXPECT_EQ(Shape(list),
             (std::vector<Lines>{{R"(D:\i dx\1_0001\)", R"(D:/i dx/1_0003)", R"(D:\i dx\1_0010)"},
@@ -202,7 +202,7 @@ TEST(MergeScript, JobsKnowTheirRoundAndInputs) {
       R"(cd /d "C:\i dx\\")",
       R"(cmd /c mknmz -U -s -O "C:\i dx\\" D:\docs\ 1>99mknmz.log 2>99mknmz.err)",
   };
-  const runner::JobList list = runner::ReadJobs(Text(lines), "C:\\i dx\\");
+  const runner::JobList list = runner::ReadJobs(Text(lines), "C:\\i dx\\", "ci.bat");
   ASSERT_EQ(list.kind, ScriptKind::kMerge);
   ASSERT_EQ(list.stages, (Stages{{0, 1}, {2}, {3}}));
   EXPECT_EQ(list.jobs[0].round, 2);
@@ -224,7 +224,7 @@ TEST(MergeScript, AnIndexFolderNamedLikeARoundFolderIsTheIndexFolder) {
   f.record = {3, "D:\\docs\\", "D:\\namazu\\2024_1217\\"};
   const common::MergePlan plan = merger::PlanMerge(f.fs, "D:\\namazu\\2024_1217\\", f.record);
   const runner::JobList list =
-      runner::ReadJobs(Text(common::MergeScriptLines(plan)), "D:\\namazu\\2024_1217\\");
+      runner::ReadJobs(Text(common::MergeScriptLines(plan)), "D:\\namazu\\2024_1217\\", "ci.bat");
   EXPECT_EQ(Shape(list),
             (std::vector<Lines>{{"D:\\namazu\\2024_1217\\2_0001", "D:\\namazu\\2024_1217\\2_0002"},
                                 {"D:\\namazu\\2024_1217\\3_0001"},
@@ -234,7 +234,6 @@ TEST(MergeScript, AnIndexFolderNamedLikeARoundFolderIsTheIndexFolder) {
 
 TEST(ReadJobs, RefusesAScriptOfNeitherKindOrOfBoth) {
   const std::string scripts[] = {
-      "",
       "echo hello\r\nrem nothing more\r\n",
       "mkdir D:\\idx\\1_0001\r\n",
       "C:\\t\\verdictor D:\\idx\\1_0001.log D:\\idx\\1_0001.err all.log\r\n"
@@ -242,8 +241,11 @@ TEST(ReadJobs, RefusesAScriptOfNeitherKindOrOfBoth) {
   };
   for (const std::string& script : scripts) {
     SCOPED_TRACE(script);
-    EXPECT_THROW(runner::ReadJobs(script, "D:\\idx\\"), runner::ScriptError);
+    EXPECT_THROW(runner::ReadJobs(script, "D:\\idx\\", "ci.bat"), runner::ScriptError);
   }
+  // An empty plan writes an empty ci.bat: a script with nothing to run, and no fault.
+  for (const std::string script : {"", "rem\r\n\r\n"})
+    EXPECT_TRUE(runner::ReadJobs(script, "D:\\idx\\", "ci.bat").jobs.empty());
 }
 
 TEST(SummaryLine, WrittenAndReadBack) {
