@@ -2,8 +2,9 @@
 # Speed and memory of the programs beside the tools a user would compare them with, on the
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
-#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [window]
-#   (default: all seven)
+#   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [refresh] [overhead]
+#                     [window]
+#   (default: all nine)
 #
 # Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
 # minutes, BENCH_RUNPLAN_RUNS, default 3), BENCH_DATA (where the generated data lives, default
@@ -17,7 +18,7 @@ BUILD=${BENCH_BUILD:-$ROOT/build/bench}
 DATA=${BENCH_DATA:-$ROOT/build/bench-data}
 RUNS=${BENCH_RUNS:-5}
 figures=("$@")
-[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan window)
+[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan refresh overhead window)
 
 for tool in hyperfine /usr/bin/time python3 du wc; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
@@ -185,6 +186,71 @@ runplan_figure() {
     "-j 1 within 5 % of cmd /c"
 }
 
+# A refresh at the cost of what changed, on the corpus of runplan_figure at -j 2 under Wine with
+# Debian's Namazu: the full build (runplan ci.bat, Fuselor, runplan cm.bat), then a refresh with
+# nothing changed and one with one file rewritten in one group (runplan ci.bat --refresh,
+# Fuselor, runplan cm.bat --refresh), every round from the same starting state.
+refresh_figure() {
+  local corpus=$DATA/corpus-16x400 work=$DATA/refresh index changed runplan fuselor winindex
+  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
+  if [ ! -f "$corpus.done" ]; then
+    rm -rf "$corpus"
+    python3 bench/generate_corpus.py "$corpus" 16 400
+    touch "$corpus.done"
+  fi
+  # shellcheck source=../scripts/lib/wine.sh
+  source scripts/lib/wine.sh
+  # shellcheck source=../scripts/lib/e2e.sh
+  source scripts/lib/e2e.sh
+  local zip
+  zip=$(distribution_zip)
+  rm -rf "$work"
+  e2e_start "$work" "${zip%.zip}" >/dev/null
+  trap e2e_stop EXIT
+  wineserver -p
+  index=$work/index
+  winindex=$(windows_path "$index")
+  runplan="wine $E2E_PROGRAMS/runplan.exe"
+  fuselor="wine $E2E_PROGRAMS/Fuselor.exe $winindex"
+  e2e_plan "$corpus" "$index" 300 2000000000
+  cp -p "$index/ci.bat" "$work/ci.bat"
+  local build="cd $index && $runplan ci.bat -j 2; $fuselor; $runplan cm.bat -j 2"
+  local refresh="cd $index && $runplan ci.bat --refresh -j 2; $fuselor; $runplan cm.bat --refresh -j 2"
+  bash -c "$build" >"$work/build.out" 2>&1
+  cp -a "$index" "$work/built"
+  changed=$corpus/part005/doc00007.txt
+  cp -p "$changed" "$work/unchanged.txt"
+  local restore="rm -rf $index && cp -a $work/built $index && cp -p $work/unchanged.txt $changed"
+  local runs=${BENCH_RUNPLAN_RUNS:-3}
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=$runs \
+    TIMED_PREPARE="bash -c 'find $index -mindepth 1 -delete && cp -p $work/ci.bat $index/'" \
+    timed refresh-build "bash -c '$build >/dev/null 2>&1'")
+  report "$run" "full build (ci.bat, Fuselor, cm.bat)"
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=$runs TIMED_PREPARE="bash -c '$restore'" \
+    timed refresh-none "bash -c '$refresh >/dev/null 2>&1'")
+  report "$run" "refresh, nothing changed"
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=$runs \
+    TIMED_PREPARE="bash -c '$restore && echo rewritten >>$changed'" \
+    timed refresh-one "bash -c '$refresh >$work/refresh-one.out 2>&1'")
+  report "$run" "refresh, one file rewritten in one group"
+  cp -p "$work/unchanged.txt" "$changed"
+  echo "   last refresh with one file rewritten: $(grep -ac '^\[' "$work/refresh-one.out") jobs ended;" \
+    "$(grep -a 'refresh:' "$work/refresh-one.out" | tr '\n' ' ')"
+  python3 - "$DATA" <<'PY'
+import glob, json, statistics, sys
+def median(name):
+    return statistics.median(json.load(open(f))["results"][0]["times"][0]
+                             for f in glob.glob("%s/%s.r*.json" % (sys.argv[1], name)))
+full = median("refresh-build")
+for name, label in (("refresh-none", "nothing changed"), ("refresh-one", "one group changed")):
+    print("   ratio %5.3f = refresh, %s / full build" % (median(name) / full, label))
+PY
+  e2e_stop
+  trap - EXIT
+  echo "   goal: nothing changed at most 0.05 x the full build; one group changed at most 0.5 x," \
+    "with 1 group run and 4 merges run, 11 skipped"
+}
+
 # The plain tree only for the figures that walk it: it takes 2 GiB and a million inodes.
 plain=
 case " ${figures[*]} " in
@@ -291,6 +357,26 @@ EOF
     printf '   %-58s %6s MiB\n' "peak: Fuselor, 100,000 groups" \
       "$(peak "$DATA/merge-100000/prog/Fuselor" "$DATA/merge-100000/idx")"
     echo "   goal: linear in the groups (ratio near 10)"
+    ;;
+  overhead)
+    # With the tests' fake job runner, which lives in the test build: runplan's own cost.
+    echo "== runplan's own cost per job and its memory, with the fake job runner (load $(load))"
+    cmake -S . -B "$BUILD-tests" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$BUILD-tests" -j2 --target runplan_overhead >/dev/null
+    for groups in 2000 20000; do
+      for script in ci cm; do
+        line=$(/usr/bin/time -v "$BUILD-tests/bench/runplan_overhead" "$groups" "$script" 2>"$DATA/overhead.time")
+        disk=$(/usr/bin/time -v "$BUILD-tests/bench/runplan_overhead" "$groups" "$script" disk 2>&1 >/dev/null |
+          awk -F': ' '/Maximum resident/ {printf "%.1f", $2 / 1024}')
+        echo "   $line; peak $(awk -F': ' '/Maximum resident/ {printf "%.1f", $2 / 1024}' "$DATA/overhead.time") MiB" \
+          "($disk MiB for the fake disk and the script alone)"
+      done
+    done
+    echo "   goal: runplan's own cost under a millisecond per job"
+    ;;
+  refresh)
+    echo "== refresh: runplan --refresh against the full build under Wine (load $(load))"
+    refresh_figure
     ;;
   runplan)
     echo "== 6. runplan.exe under Wine against the command interpreter (load $(load))"

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/PathText.h"
+
 namespace common {
 
 std::string GroupFolderName(std::int64_t round, std::int64_t number) {
@@ -20,6 +22,19 @@ int GroupFolderRound(std::string_view name) {
     if (i != underscore && (name[i] < '0' || name[i] > '9')) return 0;
   if (underscore > 6) return 0;  // no plan reaches a million rounds
   return std::stoi(std::string(name.substr(0, underscore)));
+}
+
+bool IsGroupFolder(std::string_view folder, std::string_view indexFolder) {
+  const std::string key = platform::path::FolderKey(folder);
+  return GroupFolderRound(platform::path::NameOf(key)) == 1 &&
+         platform::path::SameFolder(platform::path::FolderOf(key), indexFolder);
+}
+
+int ResultRound(std::string_view folder, std::string_view indexFolder) {
+  const std::string key = platform::path::FolderKey(folder);
+  if (!platform::path::SameFolder(platform::path::FolderOf(key), indexFolder)) return 0;
+  const int round = GroupFolderRound(platform::path::NameOf(key));
+  return round >= 2 ? round : 0;
 }
 
 }  // namespace common

@@ -35,13 +35,6 @@ struct ReadLines {
   bool Is(std::size_t i, What what) const { return i < read.size() && read[i].what == what; }
 };
 
-// True when `folder` is a group folder of the planner directly inside `indexFolder`.
-bool IsGroupFolder(const std::string& folder, std::string_view indexFolder) {
-  const std::string key = path::FolderKey(folder);
-  return GroupFolderRound(path::NameOf(key)) == 1 &&
-         path::SameFolder(path::FolderOf(key), indexFolder);
-}
-
 }  // namespace
 
 IndexGroup PlannedGroup(std::string_view indexFolder, std::int64_t number,

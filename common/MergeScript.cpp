@@ -13,14 +13,6 @@ namespace path = platform::path;
 using script::Line;
 using What = Line::What;
 
-// The round of a result folder directly inside the index folder; 0 for any other folder.
-int ResultRound(const std::string& folder, std::string_view indexFolder) {
-  const std::string key = path::FolderKey(folder);
-  if (!path::SameFolder(path::FolderOf(key), indexFolder)) return 0;
-  const int round = GroupFolderRound(path::NameOf(key));
-  return round >= 2 ? round : 0;
-}
-
 }  // namespace
 
 std::vector<std::string> MergeScriptLines(const MergePlan& plan) {

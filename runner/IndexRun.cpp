@@ -279,21 +279,20 @@ std::vector<std::string> SummaryLogs(const JobList& jobs) {
   return logs;
 }
 
-int RunIndexBatch(const ScriptRun& run, const JobList& jobs) {
+int RunIndexBatch(const ScriptRun& run, JobList& jobs) {
   IndexPolicy policy(run, jobs);
   if (!policy.SurveyGroups(jobs)) {
     run.observer.Say(said::AllGone{});
     return kFailed;
   }
   // The largest groups first, so that no lane runs alone at the end.
-  JobList ordered = jobs;
-  for (std::size_t job = 0; job < ordered.jobs.size(); ++job)
-    ordered.jobs[job].bytes = policy.SurveyOf(job).bytes;
-  for (std::vector<std::size_t>& stage : ordered.stages)
+  for (std::size_t job = 0; job < jobs.jobs.size(); ++job)
+    jobs.jobs[job].bytes = policy.SurveyOf(job).bytes;
+  for (std::vector<std::size_t>& stage : jobs.stages)
     std::stable_sort(stage.begin(), stage.end(), [&](std::size_t a, std::size_t b) {
       return policy.SurveyOf(a).bytes > policy.SurveyOf(b).bytes;
     });
-  const RunResult result = RunJobs(ordered, run.width, run.runner, policy, run.observer);
+  const RunResult result = RunJobs(jobs, run.width, run.runner, policy, run.observer);
   if (result.end == LanesEnd::kInterrupted) run.observer.Say(said::Interrupted{true});
   run.observer.RunEnded(result.verdicts);
   if (run.start == Start::kRefresh) {

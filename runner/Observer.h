@@ -110,7 +110,11 @@ class Observer {
 // Tells every observer of a list the same.
 class Observers : public Observer {
  public:
-  explicit Observers(std::vector<Observer*> all) : all_(std::move(all)) {}
+  // Null ones are left out.
+  explicit Observers(std::vector<Observer*> all) {
+    for (Observer* o : all)
+      if (o != nullptr) all_.push_back(o);
+  }
   void RunStarted(const JobList& jobs, std::size_t total, std::chrono::milliseconds at) override {
     for (Observer* o : all_) o->RunStarted(jobs, total, at);
   }

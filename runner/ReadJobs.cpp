@@ -1,6 +1,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "common/ScriptKind.h"
 #include "common/ScriptLine.h"
 #include "platform/PathText.h"
 #include "runner/Job.h"
@@ -16,13 +17,6 @@ void AddJob(JobList& list, Job job, bool sideBySide) {
   list.jobs.push_back(std::move(job));
   if (!joins) list.stages.emplace_back();
   list.stages.back().push_back(list.jobs.size() - 1);
-}
-
-bool HasCheckerLine(const common::IndexScript& script) {
-  for (const common::IndexScript::Part& part : script.parts)
-    for (const std::string& line : part.lines)
-      if (common::script::ReadLine(line).what == common::script::Line::What::kChecker) return true;
-  return false;
 }
 
 }  // namespace
@@ -105,23 +99,18 @@ void NameOutputFiles(JobList& list, const std::string& scriptName) {
 
 JobList ReadJobs(std::string_view bytes, const std::string& indexFolder,
                  const std::string& scriptName) {
-  const common::IndexScript index = common::ReadIndexScript(bytes, indexFolder);
-  const common::MergeScript merge = common::ReadMergeScript(bytes, indexFolder);
-  const bool isIndex = index.GroupCount() > 0 || HasCheckerLine(index);
-  const bool isMerge = !merge.steps.empty() || !merge.rest.copied.empty() || merge.rest.run;
-  if (isIndex && isMerge) throw ScriptError{ScriptError::Is::kBothKinds};
-  if (!isIndex && !isMerge) {
+  // The kind first, so that only one reader holds the script's lines.
+  const common::ScriptKind kind = common::KindOfScript(bytes, indexFolder);
+  if (kind.index && kind.merge) throw ScriptError{ScriptError::Is::kBothKinds};
+  if (!kind.index && !kind.merge) {
     // An empty plan writes an empty ci.bat: nothing to run is no fault.
-    bool anything = false;
-    for (const std::string& line : common::ScriptLines(bytes))
-      anything =
-          anything || common::script::ReadLine(line).what != common::script::Line::What::kNothing;
-    if (anything) throw ScriptError{ScriptError::Is::kNoKind};
+    if (kind.anything) throw ScriptError{ScriptError::Is::kNoKind};
     JobList empty;
     empty.indexFolder = indexFolder;
     return empty;
   }
-  JobList list = isIndex ? IndexJobs(index, indexFolder) : MergeJobs(merge);
+  JobList list = kind.index ? IndexJobs(common::ReadIndexScript(bytes, indexFolder), indexFolder)
+                            : MergeJobs(common::ReadMergeScript(bytes, indexFolder));
   NameOutputFiles(list, scriptName);
   return list;
 }

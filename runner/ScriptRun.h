@@ -26,8 +26,9 @@ struct ScriptRun {
   char separator = '.';  // the locale's decimal separator, as the checker reads rates with it
 };
 
-// Runs a ci.bat's jobs or a cm.bat's; each returns runplan's exit code.
-int RunIndexBatch(const ScriptRun& run, const JobList& jobs);
+// Runs a ci.bat's jobs or a cm.bat's; each returns runplan's exit code. A ci.bat's groups learn
+// their bytes, and its stages are put largest first.
+int RunIndexBatch(const ScriptRun& run, JobList& jobs);
 int RunMergeBatch(const ScriptRun& run, const JobList& jobs);
 
 // The groups of a ci.bat that ran before into their folders: a run that is no resume or

@@ -55,7 +55,8 @@ void FakeJobRunner::Start(std::size_t number, const runner::Job& job) {
   if (jobs_.failStart > 0 && --jobs_.failStart == 0)
     throw platform::Error(jobs_.failMessage, "C:\\Windows\\system32\\cmd.exe");
   const std::string name = StartedName(job, folder_);
-  jobs_.starts.push_back({number, name, job.lines, job.prelude, now_});
+  jobs_.starts.push_back({number, name, jobs_.keepLines ? job.lines : std::vector<std::string>(),
+                          jobs_.keepLines ? job.prelude : std::vector<std::string>(), now_});
   if (jobs_.onStart) jobs_.onStart(jobs_.starts.back());
   const auto duration = jobs_.durationOf.count(name) ? jobs_.durationOf.at(name) : 1000ms;
   running_[number] = Process{jobs_.starts.size() - 1, job, now_ + duration};

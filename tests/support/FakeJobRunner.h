@@ -55,6 +55,7 @@ struct FakeJobs {
   int failStart = 0;         // the n-th start from now on fails (1: the next)
   std::string failMessage = "The system cannot find the file";
 
+  bool keepLines = true;  // off: a start keeps its name and time only (for a benchmark)
   std::vector<Started> starts;
   std::vector<std::size_t> stops;  // indexes into `starts`
   std::size_t mostAtOnce = 0;

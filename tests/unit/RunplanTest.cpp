@@ -347,6 +347,18 @@ TEST(Runplan, AnEmptyPlanHasNothingToRun) {
             "runplan: ci.bat holds no group and no merge: there is nothing to run\r\n");
 }
 
+// As the program runs it: no one watches beside the console.
+TEST(Runplan, RunsWithTheConsoleAlone) {
+  IndexRun f(IndexScript({1, 2}));
+  f.system.arguments = {kScript};
+  const int code =
+      runner::RunPlan(f.fs, f.system, f.processes, [&](const std::string&, const std::string&) {
+        return std::make_unique<testing_support::FakeJobRunner>(f, f.fs, kIndex);
+      });
+  EXPECT_EQ(code, 0) << f.system.out;
+  EXPECT_NE(f.system.out.find("[2/2] "), std::string::npos) << f.system.out;
+}
+
 TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   f.durationOf["1_0002"] = 5s;
