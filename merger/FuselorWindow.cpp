@@ -17,12 +17,12 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
-      record_(common::ReadRunRecord(fs, programDirectory_)) {
+      record_(common::ReadRunRecord(fs, programDirectory_)),
+      shownList_(folderList, app.Unattended()) {
   indexFolderEdit.SetText(record_.indexFolder);
   form_->OnClick("runButton", [this] { OnRunClick(); });
-  // One argument or more: the first is the index folder, and the script is written unattended.
   ui::OnFirstActivation(*form_, [this, args = system.Arguments()] {
-    if (args.empty()) return;
+    if (args.size() < kUnattendedArguments) return;
     indexFolderEdit.SetText(args[0]);
     app_.ProcessMessages();
     // A script without a source folder would end in an index run over nothing: a caller gets
@@ -50,7 +50,7 @@ void FuselorWindow::Run() {
 }
 
 void FuselorWindow::ListLine(const std::string& line) {
-  folderList.Add(line);
+  shownList_.Add(line);
 }
 
 }  // namespace merger

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/RunObserver.h"
 #include "common/RunRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "ui/EchoedList.h"
 #include "ui/Ui.h"
 
 namespace merger {
@@ -17,6 +20,12 @@ namespace merger {
 class FuselorWindow : private common::RunObserver {
  public:
   FuselorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
+
+  // One argument or more: the first is the index folder, and the script is written without a
+  // user.
+  static constexpr std::size_t kUnattendedArguments = 1;
+  // Beside the program: what failed in a run without a user.
+  static constexpr std::string_view kFailureLog = "Fuselor-error.log";
 
   ui::Form& form() { return *form_; }
   const common::RunRecord& record() const { return record_; }
@@ -41,6 +50,7 @@ class FuselorWindow : private common::RunObserver {
   platform::FileSystem& fs_;
   const std::string programDirectory_;
   const common::RunRecord record_;
+  ui::EchoedList shownList_;  // the folder list, and standard output without a user
 };
 
 }  // namespace merger

@@ -21,11 +21,11 @@ ParcelorWindow::ParcelorWindow(ui::Application& app, platform::FileSystem& fs,
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
-      feed_(app, planList) {
+      shownList_(planList, app.Unattended()),
+      feed_(app, shownList_) {
   ShowTexts(common::ReadPlannerTexts(fs_, programDirectory_));
-  // Four arguments or more run the plan unattended; fewer are ignored.
   const auto args = system.Arguments();
-  const bool unattended = args.size() > 3;
+  const bool unattended = args.size() >= kUnattendedArguments;
   if (unattended) ShowTexts({args[0], args[1], args[2], args[3]});
   app_.ProcessMessages();
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/RunObserver.h"
 #include "common/RunRecord.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "ui/EchoedList.h"
 #include "ui/ListFeed.h"
 #include "ui/Ui.h"
 
@@ -17,6 +20,11 @@ namespace planner {
 class ParcelorWindow : private common::RunObserver {
  public:
   ParcelorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
+
+  // Four arguments or more run the plan without a user; fewer are ignored.
+  static constexpr std::size_t kUnattendedArguments = 4;
+  // Beside the program: what failed in a run without a user.
+  static constexpr std::string_view kFailureLog = "Parcelor-error.log";
 
   ui::Form& form() { return *form_; }
 
@@ -45,6 +53,7 @@ class ParcelorWindow : private common::RunObserver {
   ui::Application& app_;
   platform::FileSystem& fs_;
   const std::string programDirectory_;
+  ui::EchoedList shownList_;  // the plan list, and standard output without a user
   ui::ListFeed feed_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@ class System {
   // Arguments after the program name, code page 932. Throws platform::Error when code page 932
   // cannot hold one of them exactly.
   virtual std::vector<std::string> Arguments() = 0;
+  // How many arguments there are, also when code page 932 cannot hold one of them.
+  virtual std::size_t ArgumentCount() = 0;
   // Directory of the running program with its trailing backslash; platform::Error when code
   // page 932 cannot hold it exactly.
   virtual std::string ProgramDirectory() = 0;
@@ -23,7 +26,9 @@ class System {
   // Decimal separator of the user's locale; '.' when the locale gives none.
   virtual char DecimalSeparator() = 0;
   // Standard output and error, code page 932 (a Linux terminal gets it as UTF-8); each write
-  // throws platform::Error on failure.
+  // throws platform::Error on failure. A Windows program without a console of its own writes to
+  // the console of the program that started it, unless that handed it other handles; started
+  // from neither (from Explorer, say), it has no standard output or error, and writes nowhere.
   virtual void WriteOut(std::string_view bytes) = 0;
   virtual void WriteErr(std::string_view bytes) = 0;
   // Lets the time pass, for a file that another process holds for a moment.

@@ -100,17 +100,23 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
       FuselorFixture f;
       if (settings) f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "", "C:\\idx\\"));
       AddGroups(f.fs, "C:\\idx", 2);
+      const std::string said = S(t::kNoRunRecord) + "\r\nC:\\tools\\namazu.ini";
       if (unattended) {
+        // Nobody to close a box: standard error and the log say it.
         f.system.arguments = {"C:\\idx"};
         EXPECT_EQ(f.app.Run(f.Form()), 1);
+        EXPECT_TRUE(f.app.Boxes().empty());
+        EXPECT_EQ(f.system.err, ": " + said + "\r\n");
+        EXPECT_NE(f.fs.Content("C:\\tools\\Fuselor-error.log").find(said), std::string::npos);
+        EXPECT_TRUE(f.Form().Closed());
       } else {
         f.Type("indexFolderEdit", "C:\\idx");
         f.Form().Click("runButton");
+        ASSERT_EQ(f.app.Boxes().size(), 1u);
+        EXPECT_EQ(f.app.Boxes()[0].text, said);
       }
-      ASSERT_EQ(f.app.Boxes().size(), 1u);
-      EXPECT_EQ(f.app.Boxes()[0].text, S(t::kNoRunRecord) + "\r\nC:\\tools\\namazu.ini");
-      EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
       EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
+      EXPECT_FALSE(f.fs.Exists("C:\\idx\\cm.bat"));
       EXPECT_TRUE(f.ListLines("folderList").empty());
     }
   }
@@ -128,6 +134,8 @@ TEST(FuselorWindow, ActivationWithAnArgumentWritesTheScriptAndCloses) {
   EXPECT_FALSE(f.fs.Exists("C:\\recorded\\cm.bat"));
   EXPECT_TRUE(f.Form().Closed());
   EXPECT_TRUE(f.app.Boxes().empty());
+  // The listing goes to standard output too, for the log of a scheduled task.
+  EXPECT_EQ(f.system.out, "C:\\idx\\1_0001\\\r\nC:\\idx\\1_0002\\\r\n");
 }
 
 TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
@@ -139,19 +147,21 @@ TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
   EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(FuselorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
+TEST(FuselorWindow, AFailedUnattendedRunShowsNoBoxReportsOnStandardErrorAndInTheLogAndEnds) {
   FuselorFixture f;
+  f.app.SetTitle(S(t::kFuselorTitle));
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
-  f.system.arguments = {"C:\\missing"};
+  f.system.arguments = {"C:\\my missing"};
   EXPECT_EQ(f.app.Run(f.Form()), 1);
-  ASSERT_EQ(f.app.Boxes().size(), 1u);
-  EXPECT_TRUE(f.app.Boxes()[0].error);
-  EXPECT_NE(f.app.Boxes()[0].text.find("C:\\missing\\cm.bat"), std::string::npos);
-  EXPECT_FALSE(f.Form().Closed());
-  // The error box is dismissed and the window becomes active again.
-  f.Form().Activate();
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 1);
-  EXPECT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_TRUE(f.app.Boxes().empty());
+  EXPECT_TRUE(f.Form().Closed());
+  EXPECT_EQ(f.system.err.rfind(S(t::kFuselorTitle) + ": ", 0), 0u) << f.system.err;
+  EXPECT_NE(f.system.err.find("C:\\my missing\\cm.bat"), std::string::npos) << f.system.err;
+  const std::string log = f.fs.Content("C:\\tools\\Fuselor-error.log");
+  EXPECT_EQ(log.rfind("2026/12/15 04:23:43 " + S(t::kFuselorTitle) + " \"C:\\my missing\"\r\n", 0),
+            0u)
+      << log;
+  EXPECT_NE(log.find("C:\\my missing\\cm.bat"), std::string::npos) << log;
 }
 
 }  // namespace

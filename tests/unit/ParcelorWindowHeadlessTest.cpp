@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/Texts.h"
 #include "tests/support/WindowFixture.h"
 
@@ -77,6 +79,12 @@ TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
   EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat"));
   EXPECT_TRUE(f.Form().Closed());
   EXPECT_TRUE(f.app.Boxes().empty());
+  // The plan goes to standard output too, for the log of a scheduled task.
+  std::string listed;
+  for (const std::string& line : kPlanLines) listed += line + "\r\n";
+  EXPECT_EQ(f.system.out, listed);
+  EXPECT_EQ(f.system.err, "");
+  EXPECT_FALSE(f.fs.Exists("C:\\tools\\Parcelor-error.log"));
 }
 
 TEST(ParcelorWindow, ThreeArgumentsAreIgnored) {
@@ -89,19 +97,49 @@ TEST(ParcelorWindow, ThreeArgumentsAreIgnored) {
   EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(ParcelorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
-  ParcelorFixture f;
-  f.system.arguments = {"D:\\missing", "D:\\idx", "2", "100000000"};
-  EXPECT_EQ(f.app.Run(f.Form()), 1);
-  ASSERT_EQ(f.app.Boxes().size(), 1u);
-  EXPECT_TRUE(f.app.Boxes()[0].error);
-  EXPECT_NE(f.app.Boxes()[0].text.find("D:\\missing\\"), std::string::npos);
-  EXPECT_FALSE(f.Form().Closed());
-  // The error box is dismissed and the window becomes active again.
-  const int listings = f.fs.Uses(MemoryFileSystem::Op::kListFolder);
-  f.Form().Activate();
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), listings);
-  EXPECT_EQ(f.app.Boxes().size(), 1u);
+// Without a user nothing may wait for a click: whatever fails goes to standard error and to the
+// log beside the program, and the program ends with exit code 1, its window closed.
+TEST(ParcelorWindow, AFailedUnattendedRunShowsNoBoxReportsOnStandardErrorAndInTheLogAndEnds) {
+  struct Case {
+    const char* title;
+    std::function<void(MemoryFileSystem&)> disk;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a source folder that does not exist", [](MemoryFileSystem&) {}, "D:\\src\\"},
+      {"ci.bat that cannot be made",
+       [](MemoryFileSystem& fs) {
+         AddTree(fs);
+         fs.FailNth(MemoryFileSystem::Op::kCreate, 1, "disk full");
+       },
+       "disk full: D:\\idx\\ci.bat"},
+      {"a walk table that runs full",
+       [](MemoryFileSystem& fs) {
+         std::string deep = "D:\\src";
+         for (int level = 2; level <= 50; ++level) deep += "\\d";
+         fs.AddFile(deep + "\\f", "x");
+       },
+       std::string(t::kBufferOverflow)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ParcelorFixture f;
+    f.app.SetTitle(std::string(t::kParcelorTitle));
+    c.disk(f.fs);
+    f.system.arguments = {"D:\\src", "D:\\idx", "2", "100000000"};
+    EXPECT_EQ(f.app.Run(f.Form()), 1);
+    EXPECT_TRUE(f.app.Boxes().empty());
+    EXPECT_TRUE(f.Form().Closed());
+    const std::string report = std::string(t::kParcelorTitle) + ": ";
+    EXPECT_EQ(f.system.err.rfind(report, 0), 0u) << f.system.err;
+    EXPECT_NE(f.system.err.find(c.said), std::string::npos) << f.system.err;
+    const std::string log = f.fs.Content("C:\\tools\\Parcelor-error.log");
+    const std::string stamp = "2026/12/15 04:23:43 " + std::string(t::kParcelorTitle) +
+                              " D:\\src D:\\idx 2 100000000\r\n";
+    EXPECT_EQ(log.rfind(stamp, 0), 0u) << log;
+    EXPECT_EQ(log.substr(stamp.size()), f.system.err.substr(report.size())) << "the same words";
+    EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci.bat"));
+  }
 }
 
 TEST(ParcelorWindow, AFullWalkTableSaysBufferOverflowAndEndsWithOneWithoutWriting) {

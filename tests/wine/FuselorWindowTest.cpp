@@ -111,7 +111,8 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
   Groups(idx, 2);
   const std::string said = std::string(texts::kNoRunRecord) + "\r\n" + s.prog + "namazu.ini";
   {
-    // From the window: the box, and the window stays for the user.
+    // From the window: the box, and the window stays for the user. (Without a user, see
+    // UnattendedTest.cpp.)
     ProgramWindow w(s.exe, "");
     ASSERT_NE(w.form, nullptr);
     SetText(w[kIndexFolderEdit], idx);
@@ -123,13 +124,6 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
     EXPECT_TRUE(IsWindowVisible(w.form));
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
-  // Unattended: the box, then the end with exit code 1.
-  Process run(s.exe, idx);
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(run.id())) != nullptr; }, 30s));
-  EXPECT_EQ(ReadBox(box).text, said);
-  CloseBox(box);
-  EXPECT_EQ(run.Wait(20s), 1);
   EXPECT_FALSE(Exists(idx + "cm.bat"));
 }
 
@@ -165,17 +159,6 @@ TEST(FuselorWindow, UnattendedRunsWriteCmBatForTheFirstArgument) {
         std::string::npos)
         << script;
   }
-  // A folder where cm.bat cannot be made: the error stays on screen, exit code 1 on close.
-  ProgramFolder s = FuselorFolder();
-  Record(s, 2, "C:\\docs\\", "");
-  ProgramWindow w(s.exe, s.temp.path() + "missing");
-  ASSERT_NE(w.form, nullptr);
-  HWND box = w.WaitBox(20s);
-  ASSERT_NE(box, nullptr);
-  CloseBox(box);
-  Sleep(1000);
-  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "the run starts on the first activation only";
-  EXPECT_EQ(w.CloseAndWait(), 1);
 }
 
 TEST(FuselorWindow, CmBatMergesEveryRoundCopiesAndIndexesUnderTheInterpreter) {

@@ -267,21 +267,4 @@ TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
   }
 }
 
-TEST(ParcelorWindow, AFailedUnattendedRunKeepsTheWindowAndEndsWithExitCodeOne) {
-  ProgramFolder s = ParcelorFolder();
-  MakeTree(s.temp.path() + "src\\", {{"A", 1}});
-  WriteFile(s.temp.path() + "file", "x");
-  Window w(s.exe, s.temp.path() + "src " + s.temp.path() + "file\\idx 1000 100000000");
-  ASSERT_NE(w.form, nullptr);
-  HWND box = w.WaitBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(ReadBox(box).icon);
-  CloseBox(box);
-  // The window is active again, but the run does not start a second time.
-  Sleep(1500);
-  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
-  EXPECT_TRUE(IsWindowVisible(w.form));
-  EXPECT_EQ(w.CloseAndWait(), 1);
-}
-
 }  // namespace

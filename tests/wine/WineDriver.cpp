@@ -99,13 +99,43 @@ std::vector<std::vector<std::string>> Calls(const std::string& argsFile) {
   return calls;
 }
 
+namespace {
+
+HANDLE Inheritable(const std::string& path);
+
+}  // namespace
+
 Process::Process(const std::string& exe, const std::string& arguments, const std::string& folder) {
-  std::wstring line = L"\"" + Wide(exe) + L"\"";
-  if (!arguments.empty()) line += L" " + Wide(arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(Wide(exe).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : Wide(folder).c_str(), &startup, &info_))
+  Start(exe, arguments, folder, startup, FALSE);
+}
+
+Process::Process(const std::string& exe, const std::string& arguments, const Output& output) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = Inheritable(output.out);
+  startup.hStdError = Inheritable(output.err);
+  // The program holds its own copies; these go whether it started or not.
+  struct Close {
+    const STARTUPINFOW& s;
+    ~Close() {
+      CloseHandle(s.hStdOutput);
+      CloseHandle(s.hStdError);
+    }
+  } close{startup};
+  Start(exe, arguments, "", startup, TRUE);
+}
+
+void Process::Start(const std::string& exe, const std::string& arguments, const std::string& folder,
+                    const STARTUPINFOW& startup, BOOL inherit) {
+  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  if (!arguments.empty()) line += L" " + Wide(arguments);
+  STARTUPINFOW copy = startup;
+  if (!CreateProcessW(Wide(exe).c_str(), line.data(), nullptr, nullptr, inherit, 0, nullptr,
+                      folder.empty() ? nullptr : Wide(folder).c_str(), &copy, &info_))
     throw std::runtime_error("cannot start " + exe);
 }
 

@@ -35,6 +35,12 @@ class Process {
  public:
   // Starts `exe` with the command-line text after the program name, in `folder`.
   Process(const std::string& exe, const std::string& arguments, const std::string& folder = "");
+  // Files, made anew, that take a started program's standard output and error.
+  struct Output {
+    std::string out, err;
+  };
+  // Starts `exe` as above, its standard output and error redirected to files.
+  Process(const std::string& exe, const std::string& arguments, const Output& output);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -44,6 +50,9 @@ class Process {
   long Wait(std::chrono::milliseconds limit);
 
  private:
+  void Start(const std::string& exe, const std::string& arguments, const std::string& folder,
+             const STARTUPINFOW& startup, BOOL inherit);
+
   PROCESS_INFORMATION info_{};
 };
 

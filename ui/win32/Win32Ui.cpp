@@ -150,7 +150,7 @@ void Win32Application::ProcessMessages() {
   }
 }
 
-void Win32Application::ShowMessage(const std::string& text) {
+void Win32Application::ShowBox(const std::string& text) {
   HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
   MessageBoxW(owner, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK);
 }
@@ -170,22 +170,34 @@ void Win32Application::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const Halt& halt) {
-    exitCode_ = halt.exitCode;
-    if (mainForm_ != nullptr) mainForm_->Close();
-    PostQuitMessage(exitCode_);
+    End(halt.exitCode);
   } catch (const std::exception& e) {
-    try {
-      ReportError(e.what());
-    } catch (...) {
+    if (ReportUnattended(e.what())) {
+      End(1);
+    } else {
+      try {
+        ReportError(e.what());
+      } catch (...) {
+      }
     }
   } catch (...) {
-    try {
-      ReportError("unknown error");
-    } catch (...) {
+    if (ReportUnattended("unknown error")) {
+      End(1);
+    } else {
+      try {
+        ReportError("unknown error");
+      } catch (...) {
+      }
     }
   }
   --depth_;
   if (depth_ == 0 && mainForm_ != nullptr) mainForm_->FinishPendingClose();
+}
+
+void Win32Application::End(int exitCode) {
+  exitCode_ = exitCode;
+  if (mainForm_ != nullptr) mainForm_->Close();
+  PostQuitMessage(exitCode_);
 }
 
 int Win32Application::Run(Form& mainForm) {

@@ -29,12 +29,12 @@ class Win32Application : public Application {
   void ShowUsage() override;
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override;
-  void ShowMessage(const std::string& text) override;
   void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
   int Run(Form& mainForm) override;
 
   // Runs an event handler. Nothing escapes: an error becomes the default error report (the
-  // window stays), ui::Halt ends the program with its exit code.
+  // window stays), ui::Halt ends the program with its exit code. In a run without a user, an
+  // error is reported there and ends the program with exit code 1.
   void Dispatch(const std::function<void()>& handler);
   // The default error report: a message box with the error's text, titled with the title.
   void ReportError(const std::string& text);
@@ -45,9 +45,14 @@ class Win32Application : public Application {
   bool Busy() const { return depth_ > 0; }
   void FormDestroyed(Win32Form& form);
 
+ protected:
+  void ShowBox(const std::string& text) override;
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool Translate(MSG& msg);
+  // Closes the main form and leaves the message loop with `exitCode`.
+  void End(int exitCode);
 
   std::string title_;
   std::string usage_;
