@@ -45,13 +45,23 @@ inline constexpr std::string_view kLimitFolderSize =
 inline constexpr std::string_view kLimitFolderSizeLabel =
     "\x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x83\x54\x83\x43\x83"
     "\x59(\x83\x6F\x83\x43\x83\x67)";
+// 参照... (the button beside a folder field, which opens the folder picker)
+inline constexpr std::string_view kBrowseButton = "\x8E\x51\x8F\xC6...";
+// ファイル数 (the walk's status line)
+inline constexpr std::string_view kFileCount = "\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94";
+// 経過時間 (the walk's status line)
+inline constexpr std::string_view kElapsed = "\x8C\x6F\x89\xDF\x8E\x9E\x8A\xD4";
+// 読み込み中 (the walk's status line, before the folder being read)
+inline constexpr std::string_view kReading = "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x92\x86";
+// 読み込み完了 (the walk's status line once the walk is over)
+inline constexpr std::string_view kReadingDone = "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x8A\xAE\x97\xB9";
 // ファイル名 (settings section)
 inline constexpr std::string_view kSectionFileNames = "\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC";
 // 制限 (settings section)
 inline constexpr std::string_view kSectionLimits = "\x90\xA7\x8C\xC0";
 // 結果 (settings section)
 inline constexpr std::string_view kSectionResult = "\x8C\x8B\x89\xCA";
-// フォルダー数 (settings key)
+// フォルダー数 (settings key; the walk's status line)
 inline constexpr std::string_view kFolderCount = "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94";
 // ＭＳ Ｐゴシック (window font)
 inline constexpr std::string_view kFormFont =

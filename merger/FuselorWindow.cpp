@@ -4,6 +4,7 @@
 #include "common/Texts.h"
 #include "merger/FuselorLayout.h"
 #include "merger/WriteMergeBatch.h"
+#include "ui/FolderField.h"
 #include "ui/UnattendedStart.h"
 
 namespace merger {
@@ -14,6 +15,7 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
       folderList(form_->List("folderList")),
       runButton(form_->Find("runButton")),
       indexFolderEdit(form_->Find("indexFolderEdit")),
+      indexFolderBrowse(form_->Find("indexFolderBrowse")),
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
@@ -21,6 +23,9 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
       shownList_(folderList, app.Unattended()) {
   indexFolderEdit.SetText(record_.indexFolder);
   form_->OnClick("runButton", [this] { OnRunClick(); });
+  form_->OnClick("indexFolderBrowse", [this] {
+    ui::BrowseForFolder(app_, indexFolderEdit, common::texts::kIndexFolder);
+  });
   ui::OnFirstActivation(*form_, [this, args = system.Arguments()] {
     if (args.size() < kUnattendedArguments) return;
     indexFolderEdit.SetText(args[0]);

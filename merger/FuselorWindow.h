@@ -14,9 +14,10 @@
 
 namespace merger {
 
-// The merge window: the index folder, the button and the list. The group count and the source
-// folder come from the record of the last planning run, read once when the window is made;
-// without one (no source folder recorded) nothing is written and the user is told to plan first.
+// The merge window: the index folder with its folder picker, the button and the list. The group
+// count and the source folder come from the record of the last planning run, read once when the
+// window is made; without one (no source folder recorded) nothing is written and the user is
+// told to plan first.
 class FuselorWindow : private common::RunObserver {
  public:
   FuselorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
@@ -37,6 +38,7 @@ class FuselorWindow : private common::RunObserver {
   ui::ListBox& folderList;
   ui::Control& runButton;
   ui::Control& indexFolderEdit;
+  ui::Control& indexFolderBrowse;
 
  private:
   void OnRunClick();

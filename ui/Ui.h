@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +14,14 @@
 // (real Windows controls, or in memory on Linux and in tests). Texts are code page 932.
 namespace ui {
 
-enum class ControlKind { kButton, kListBox, kEdit, kLabel };
+// kStatus: a line of text that keeps its designed size whatever it says; a text too long for it
+// is shortened in the middle, so its start and its last part show.
+enum class ControlKind { kButton, kListBox, kEdit, kLabel, kStatus };
 
 // Places and sizes are pixels at 96 DPI; a backend on a screen of another DPI scales them. A
 // label's width and height are its designed size: a backend that can measure text makes the
-// label exactly as large as its text in the form's font, as a designer's auto-sized label.
+// label exactly as large as its text in the form's font, as a designer's auto-sized label, and
+// moves the controls after it on its row where that text needs more room than designed.
 struct ControlDesc {
   std::string name;
   ControlKind kind = ControlKind::kLabel;
@@ -89,6 +93,11 @@ class Application {
   virtual std::unique_ptr<Form> CreateForm(const FormDesc& desc) = 0;
   // Lets pending window messages be handled.
   virtual void ProcessMessages() = 0;
+  // The system's folder picker, titled `title`, opened at `start` when that names a folder: the
+  // folder the user chose, or nothing when the user cancelled. Throws platform::Error when code
+  // page 932 cannot hold the chosen folder exactly.
+  virtual std::optional<std::string> PickFolder(const std::string& title,
+                                                const std::string& start) = 0;
   // The plain message box with one OK button, titled with the application title; in a run
   // without a user, a report of the unattended output instead.
   void ShowMessage(const std::string& text) {

@@ -40,8 +40,9 @@ TEST(FuselorWindow, HasItsCaptionPlaceFontAndControls) {
   const Expected controls[] = {
       {"folderList", ui::ControlKind::kListBox, 8, 48, 833, 545, "", 0},
       {"runButton", ui::ControlKind::kButton, 16, 16, 75, 25, S(t::kCreateButton), 1},
-      {"indexFolderEdit", ui::ControlKind::kEdit, 256, 16, 585, 20, "edestfolder", 2},
+      {"indexFolderEdit", ui::ControlKind::kEdit, 256, 16, 502, 20, "edestfolder", 2},
       {"indexFolderLabel", ui::ControlKind::kLabel, 104, 16, 141, 12, S(t::kIndexFolder), -1},
+      {"indexFolderBrowse", ui::ControlKind::kButton, 766, 16, 75, 20, S(t::kBrowseButton), 3},
   };
   ASSERT_EQ(desc.controls.size(), std::size(controls));
   for (std::size_t i = 0; i < desc.controls.size(); ++i) {
@@ -56,6 +57,19 @@ TEST(FuselorWindow, HasItsCaptionPlaceFontAndControls) {
     EXPECT_EQ(c.tabOrder, e.tabOrder) << e.name;
   }
   EXPECT_EQ(desc.controls[0].itemHeight, 12);
+}
+
+TEST(FuselorWindow, TheFolderButtonPutsThePickedFolderIntoTheField) {
+  FuselorFixture f;
+  f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
+  f.Form().Click("indexFolderBrowse");
+  EXPECT_EQ(f.Text("indexFolderEdit"), "C:\\idx\\") << "cancelled";
+  f.app.folderToPick = "E:\\other";
+  f.Form().Click("indexFolderBrowse");
+  EXPECT_EQ(f.Text("indexFolderEdit"), "E:\\other");
+  ASSERT_EQ(f.app.pickerCalls.size(), 2u);
+  EXPECT_EQ(f.app.pickerCalls[0].title, t::kIndexFolder);
+  EXPECT_EQ(f.app.pickerCalls[0].start, "C:\\idx\\");
 }
 
 TEST(FuselorWindow, CreationReadsTheRunRecord) {

@@ -12,6 +12,10 @@ using testing_support::ParcelorFixture;
 using Lines = std::vector<std::string>;
 namespace t = common::texts;
 
+std::string S(std::string_view text) {
+  return std::string(text);
+}
+
 // D:\src with A (3 files) and B (3 files): two groups at a limit of 2 files.
 void AddTree(MemoryFileSystem& fs) {
   for (const char* folder : {"D:\\src\\A\\", "D:\\src\\B\\"})
@@ -51,6 +55,57 @@ TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
                    "3:D:\\src\\C\\"}));
   EXPECT_NE(f.fs.Content("D:\\idx\\ci.bat").find("1_0003 D:\\src\\C\\"), std::string::npos);
   EXPECT_EQ(f.app.Boxes().size(), 2u);
+}
+
+// During the walk the status line says where it is and the buttons that would start something
+// else are off; at its end the line says what it counted.
+TEST(ParcelorWindow, TheStatusLineFollowsTheWalkWhileTheButtonsWait) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  Type(f, "D:\\src");
+  std::string during;
+  std::vector<bool> enabled;
+  f.fs.onUse = [&](MemoryFileSystem::Op op, const std::string& path) {
+    if (op != MemoryFileSystem::Op::kListFolder || path != "D:\\src\\B\\") return;
+    during = f.Text("statusLine");
+    for (const char* button : {"runButton", "sourceFolderBrowse", "indexFolderBrowse"})
+      enabled.push_back(f.Form().ControlNamed(button).Enabled());
+  };
+  f.Form().Click("runButton");
+  // The first folder shows at once; the walk is over long before the next is due.
+  EXPECT_EQ(during.rfind(S(t::kFolderCount) + " 1  " + S(t::kFileCount) + " 0  ", 0), 0u);
+  const std::string reading = S(t::kReading) + " D:\\src";
+  ASSERT_GE(during.size(), reading.size()) << during;
+  EXPECT_EQ(during.substr(during.size() - reading.size()), reading) << during;
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false}));
+  const std::string after = f.Text("statusLine");
+  EXPECT_EQ(after.rfind(S(t::kFolderCount) + " 3  " + S(t::kFileCount) + " 6  ", 0), 0u) << after;
+  EXPECT_EQ(after.substr(after.size() - t::kReadingDone.size()), t::kReadingDone);
+  for (const char* button : {"runButton", "sourceFolderBrowse", "indexFolderBrowse"})
+    EXPECT_TRUE(f.Form().ControlNamed(button).Enabled()) << button;
+}
+
+TEST(ParcelorWindow, EachFolderButtonPutsThePickedFolderIntoItsField) {
+  struct Case {
+    const char* button;
+    const char* field;
+    std::string_view title;
+  };
+  for (const Case& c : {Case{"sourceFolderBrowse", "sourceFolderEdit", t::kTargetSourceFolder},
+                        Case{"indexFolderBrowse", "indexFolderEdit", t::kIndexFolder}}) {
+    ParcelorFixture f;
+    f.Type(c.field, "D:\\typed");
+    f.app.folderToPick = std::nullopt;  // cancelled: the field keeps its text
+    f.Form().Click(c.button);
+    EXPECT_EQ(f.Text(c.field), "D:\\typed");
+    f.app.folderToPick = "E:\\\x95\x5C";
+    f.Form().Click(c.button);
+    EXPECT_EQ(f.Text(c.field), "E:\\\x95\x5C") << c.button;
+    ASSERT_EQ(f.app.pickerCalls.size(), 2u);
+    EXPECT_EQ(f.app.pickerCalls[1].title, c.title);
+    EXPECT_EQ(f.app.pickerCalls[0].start, "D:\\typed") << "opened where the field points";
+    EXPECT_TRUE(f.app.Boxes().empty());
+  }
 }
 
 // The texts are stored as typed, the record with the folders that the run used.

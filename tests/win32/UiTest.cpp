@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -147,10 +148,12 @@ int ScreenDpi() {
   return dpi;
 }
 
-// The form laid out for `dpi` from its 96-DPI layout: every control in its scaled place; labels
-// exactly as large as their text in the font in use, the other controls in their scaled size;
-// no text clipped, no control over another or past the window.
-void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int dpi) {
+// The form laid out for `dpi` from its 96-DPI layout: every control in its scaled place, or,
+// unless `designedPlaces`, right of it (where a wider label needed the room); labels exactly as
+// large as their text in the font in use, the other controls in their scaled size; no text
+// clipped, no control over another or past the window.
+void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int dpi,
+                   bool designedPlaces = true) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   std::vector<std::pair<std::string, RECT>> placed;
@@ -160,18 +163,21 @@ void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int d
     ASSERT_NE(child, nullptr);
     LOGFONTW font{};
     ASSERT_EQ(GetObjectW(FontOf(child), sizeof font, &font), static_cast<int>(sizeof font));
-    EXPECT_EQ(font.lfHeight, -Scaled(12, dpi));
+    EXPECT_EQ(font.lfHeight, -Scaled(layout.fontHeight, dpi));
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
 
     const RECT place = PlaceIn(form.Handle(), child);
     const SIZE text = DrawnExtent(child);
-    if (control.kind == ui::ControlKind::kLabel) {
-      EXPECT_EQ(Ltwh(place), (std::vector<long>{Scaled(control.left, dpi), Scaled(control.top, dpi),
-                                                text.cx, text.cy}));
-    } else {
-      EXPECT_EQ(Ltwh(place), ScaledLtwh(control, dpi));
+    std::vector<long> expected = ScaledLtwh(control, dpi);
+    if (control.kind == ui::ControlKind::kLabel)
+      expected = {expected[0], expected[1], text.cx, text.cy};
+    std::vector<long> got = Ltwh(place);
+    if (!designedPlaces) {
+      EXPECT_GE(got[0], expected[0]) << "left of its designed place";
+      got[0] = expected[0];
     }
+    EXPECT_EQ(got, expected);
     if (control.kind == ui::ControlKind::kButton) {
       // Inside the button's raised edges.
       RECT face{};
@@ -200,7 +206,32 @@ TEST(Win32Ui, BothWindowsAreLaidOutForTheScreensDpiWithNoTextClipped) {
   for (const ui::FormDesc& layout : {planner::ParcelorLayout(), merger::FuselorLayout()}) {
     SCOPED_TRACE(layout.caption);
     Window w(layout);
-    ExpectLaidOut(w.native(), layout, dpi);
+    ExpectLaidOut(w.native(), layout, dpi, !testing_support::WiderFont());
+  }
+}
+
+// Labels in a font larger than designed, in any prefix: the fields after them make room, and a
+// window whose fields then reach past its list grows by as much.
+TEST(Win32Ui, WiderLabelsMoveTheirFieldsAsideAndTheWindowGrowsWhereItMust) {
+  struct Case {
+    ui::FormDesc layout;
+    const char* field;  // after the longest label
+    bool grows;         // its fields then reach past its list
+  };
+  const int dpi = ScreenDpi();
+  for (Case c : {Case{planner::ParcelorLayout(), "sizeLimitEdit", false},
+                 Case{merger::FuselorLayout(), "indexFolderEdit", true}}) {
+    SCOPED_TRACE(c.layout.caption);
+    c.layout.fontHeight = 14;
+    Window w(c.layout);
+    ExpectLaidOut(w.native(), c.layout, dpi, false);
+    const auto designed = std::find_if(c.layout.controls.begin(), c.layout.controls.end(),
+                                       [&](const ui::ControlDesc& d) { return d.name == c.field; });
+    EXPECT_GT(PlaceIn(w.native().Handle(), w.native().ControlHandle(c.field)).left,
+              Scaled(designed->left, dpi));
+    RECT frame{};
+    GetWindowRect(w.native().Handle(), &frame);
+    EXPECT_EQ(frame.right - frame.left > Scaled(c.layout.width, dpi), c.grows);
   }
 }
 
@@ -215,10 +246,10 @@ TEST(Win32Ui, AMoveToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   RECT frame{};
   GetWindowRect(w.native().Handle(), &frame);
   EXPECT_TRUE(EqualRect(&frame, &suggested));
-  ExpectLaidOut(w.native(), layout, dpi);
+  ExpectLaidOut(w.native(), layout, dpi, !testing_support::WiderFont());
 }
 
-TEST(Win32Ui, ALabelTakesTheSizeOfANewText) {
+TEST(Win32Ui, ALabelTakesTheSizeOfANewTextAndTheRowMakesRoomForIt) {
   Window w;
   HWND label = w.native().ControlHandle("fileLimitLabel");
   const RECT before = PlaceIn(w.native().Handle(), label);
@@ -227,6 +258,13 @@ TEST(Win32Ui, ALabelTakesTheSizeOfANewText) {
   const SIZE text = DrawnExtent(label);
   EXPECT_EQ(Ltwh(after), (std::vector<long>{before.left, before.top, text.cx, text.cy}));
   EXPECT_GT(after.right, before.right);
+  // The rest of the row moved along, in its order.
+  RECT previous = after;
+  for (const char* next : {"fileLimitEdit", "sizeLimitLabel", "sizeLimitEdit"}) {
+    const RECT place = PlaceIn(w.native().Handle(), w.native().ControlHandle(next));
+    EXPECT_GT(place.left, previous.right) << next;
+    previous = place;
+  }
 }
 
 TEST(Win32Ui, TheFormHasTheButtonFaceBackground) {

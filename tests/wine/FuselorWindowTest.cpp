@@ -41,14 +41,16 @@ void Groups(const std::string& index, int count) {
   }
 }
 
-enum { kFolderList, kRunButton, kIndexFolderEdit };
+enum { kFolderList, kRunButton, kIndexFolderEdit, kIndexFolderBrowse };
 
-// The controls in the order of creation; the edit shows `folder`.
+// The controls in the order of creation; the edit shows `folder`. The edit is narrower than
+// designed by the room of its picker button.
 std::vector<ControlSpec> Layout(const std::string& folder) {
   return {
       {"folderList", "ListBox", 8, 48, 833, 545, "", true},
       {"runButton", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
-      {"indexFolderEdit", "Edit", 256, 16, 585, 20, folder, true},
+      {"indexFolderEdit", "Edit", 256, 16, 502, 20, folder, true},
+      {"indexFolderBrowse", "Button", 766, 16, 75, 20, std::string(texts::kBrowseButton), true},
       {"indexFolderLabel", "Static", 104, 16, 141, 12, std::string(texts::kIndexFolder), false},
   };
 }
@@ -63,9 +65,21 @@ TEST(FuselorWindow, OpensWithItsControlsInPlaceAndTheFolderOfTheRunRecord) {
                 std::string(texts::kFuselorTitle));
     // Without a record the edit is empty: the design-time text never shows.
     ExpectControls(w.form, Layout(record ? "D:\\idx\\" : ""));
-    ExpectTabOrder(w.form, {w[kFolderList], w[kRunButton], w[kIndexFolderEdit]});
+    ExpectTabOrder(w.form,
+                   {w[kFolderList], w[kRunButton], w[kIndexFolderEdit], w[kIndexFolderBrowse]});
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
+}
+
+TEST(FuselorWindow, TheFolderButtonOpensTheSystemsFolderPickerAndFillsTheField) {
+  ProgramFolder s = FuselorFolder();
+  const std::string picked = s.temp.path() + "idx";
+  MakeFolder(picked);
+  ProgramWindow w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  EXPECT_EQ(w.PickFolder(kIndexFolderBrowse, picked), texts::kIndexFolder);
+  EXPECT_EQ(TextOf(w[kIndexFolderEdit]), picked);
+  EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
 TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {

@@ -44,6 +44,34 @@ HWND ProgramWindow::WaitBox(std::chrono::milliseconds limit) const {
   return box;
 }
 
+namespace {
+
+// The first visible edit among the window's descendants: the picker's name field, alone under
+// Wine, inside a combo box on Windows.
+HWND VisibleEdit(HWND parent) {
+  for (HWND child : Children(parent)) {
+    if (!IsWindowVisible(child)) continue;
+    if (ClassOf(child) == "Edit") return child;
+    if (HWND inside = VisibleEdit(child)) return inside;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ProgramWindow::PickFolder(int button, const std::string& folder) const {
+  Click(button);
+  HWND picker = WaitBox(20s);
+  if (picker == nullptr) return "";
+  const std::string title = TextOf(picker);
+  HWND name = nullptr;
+  WaitFor([&] { return (name = VisibleEdit(picker)) != nullptr; }, 10s);
+  if (!folder.empty() && name != nullptr) SetText(name, folder);
+  PostMessageW(GetDlgItem(picker, folder.empty() ? IDCANCEL : IDOK), BM_CLICK, 0, 0);
+  WaitFor([&] { return !IsWindow(picker) || !IsWindowVisible(picker); }, 10s);
+  return title;
+}
+
 long ProgramWindow::CloseAndWait() {
   PostMessageW(form, WM_CLOSE, 0, 0);
   return process.Wait(20s);

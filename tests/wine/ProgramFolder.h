@@ -50,6 +50,10 @@ struct ProgramWindow {
   void Click(int button) const;
   // The program's message box once it shows; null after the time.
   HWND WaitBox(std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+  // Clicks `button`, which opens the system's folder picker, and there types `folder` as the
+  // name and presses OK, or, for an empty one, cancels. The picker's title; empty when none
+  // opened.
+  std::string PickFolder(int button, const std::string& folder) const;
   // Closes the window; the program's exit code, or -1 when it did not end.
   long CloseAndWait();
 };

@@ -364,6 +364,11 @@ void ExpectControls(HWND form, const std::vector<ControlSpec>& layout) {
       place.resize(2);
       expected.resize(2);
     }
+    if (testing_support::WiderFont()) {
+      // Room for a wider label: right of the designed place, never left of it.
+      EXPECT_GE(place[0], expected[0]) << e.name;
+      place[0] = expected[0];
+    }
     EXPECT_EQ(place, expected) << e.name;
     EXPECT_EQ(TextOf(control), e.text) << e.name;
     EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
@@ -406,8 +411,10 @@ void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std
   EXPECT_EQ(TextOf(form), caption);
   RECT r{};
   GetWindowRect(form, &r);
-  const long width = Scaled(designed.right - designed.left);
+  long width = Scaled(designed.right - designed.left);
   const long height = Scaled(designed.bottom - designed.top);
+  // A wider label may have widened the window.
+  if (testing_support::WiderFont() && r.right - r.left > width) width = r.right - r.left;
   EXPECT_EQ((std::vector<long>{r.right - r.left, r.bottom - r.top}),
             (std::vector<long>{width, height}))
       << "the designed size";
@@ -431,7 +438,8 @@ void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std
 std::string ShotPath(const std::string& name) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   return std::string(SHOT_DIR) + "/" + name + "-" + std::to_string(testing_support::ExpectedDpi()) +
-         "dpi-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+         "dpi-" + std::to_string(width) + "x" + std::to_string(height) +
+         (testing_support::WiderFont() ? "-wider-font" : "") + ".png";
 }
 
 void Screenshot(const std::string& linuxPath) {

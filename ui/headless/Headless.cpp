@@ -14,6 +14,12 @@ void HeadlessApplication::ShowBox(const std::string& text) {
   ToConsole(true, title_ + ": " + text);
 }
 
+std::optional<std::string> HeadlessApplication::PickFolder(const std::string& title,
+                                                           const std::string& start) {
+  pickerCalls.push_back({title, start});
+  return folderToPick;
+}
+
 void HeadlessApplication::ShowUsage() {
   ToConsole(false, usage_);
 }
