@@ -29,8 +29,9 @@ std::wstring ClassOf(HWND window) {
 }
 
 std::wstring TextOf(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -41,6 +42,8 @@ class BoxAnswerer {
     std::string title;
     std::string text;
     bool icon;
+    long widestLine = 0;  // in the box's font
+    long textWidth = 0;   // of the box's text: where a longer line breaks
   };
 
   BoxAnswerer() : thread_([this] { Loop(); }) {}
@@ -79,13 +82,35 @@ class BoxAnswerer {
       if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
         seen.icon = seen.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
       else if (seen.text.empty())
-        seen.text = FromWide(TextOf(child));
+        Read(child, seen);
     }
     {
       std::lock_guard lock(mutex_);
       boxes_.push_back(seen);
     }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+
+  // The text and how its lines measure beside the width the box gave it.
+  static void Read(HWND text, Box& seen) {
+    const std::wstring shown = TextOf(text);
+    seen.text = FromWide(shown);
+    RECT client{};
+    GetClientRect(text, &client);
+    seen.textWidth = client.right;
+    HDC dc = GetDC(text);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+    for (std::size_t start = 0; start <= shown.size();) {
+      std::size_t end = shown.find(L"\r\n", start);
+      if (end == std::wstring::npos) end = shown.size();
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, shown.c_str() + start, static_cast<int>(end - start), &extent);
+      seen.widestLine = std::max<long>(seen.widestLine, extent.cx);
+      start = end + 2;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(text, dc);
   }
 
   std::atomic<bool> stop_{false};
@@ -327,6 +352,23 @@ TEST(Win32Ui, ShowMessageIsAPlainBoxWithTheTitle) {
   EXPECT_EQ(boxes[0].title, common::texts::kParcelorTitle);
   EXPECT_EQ(boxes[0].text, common::texts::kFinished);
   EXPECT_FALSE(boxes[0].icon);
+}
+
+// The message box breaks a line that is too long for it anywhere, inside a word too: every line
+// of the usage fits, so each breaks where the usage breaks it.
+TEST(Win32Ui, TheUsageBoxBreaksNoLineOfTheUsage) {
+  for (const std::string_view usage :
+       {common::texts::kParcelorUsage, common::texts::kFuselorUsage}) {
+    Window w;
+    BoxAnswerer answerer;
+    w.app.SetUsage(std::string(usage));
+    w.app.ShowUsage();
+    const auto boxes = answerer.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, usage);
+    EXPECT_GT(boxes[0].widestLine, 0);
+    EXPECT_LE(boxes[0].widestLine, boxes[0].textWidth) << usage.substr(0, 40);
+  }
 }
 
 TEST(Win32Ui, RunEndsWithTheExitCodeOfCloseOrHalt) {
