@@ -18,19 +18,6 @@ ProgramFolder FuselorFolder() {
   return ProgramFolder({FUSELOR_EXE}, {.beside = {}, .tools = {"nmzmerge", "mknmz"}});
 }
 
-// The run record of a planning run in the program folder, written by the Windows functions.
-void Record(const ProgramFolder& s, int groups, const std::string& target,
-            const std::string& index) {
-  const std::string ini = s.prog + "namazu.ini";
-  const std::string section(texts::kSectionResult);
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(),
-                             std::to_string(groups).c_str(), ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
-                             target.c_str(), ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
-                             index.c_str(), ini.c_str());
-}
-
 // Group index folders 1_0001 ... as ci.bat leaves them, each with its index file.
 void Groups(const std::string& index, int count) {
   for (int i = 1; i <= count; ++i) {

@@ -1,8 +1,11 @@
 #include "tests/wine/ProgramFolder.h"
 
+#include "common/Texts.h"
+
 namespace wine_driver {
 
 using namespace std::chrono_literals;
+namespace texts = common::texts;
 
 namespace {
 
@@ -27,6 +30,18 @@ ProgramFolder::ProgramFolder(const std::vector<std::string>& programs, const Sta
 
 void ProgramFolder::PutToolsOnPath() const {
   SetEnvironmentVariableW(L"PATH", Wide(bin + ";C:\\windows\\system32;C:\\windows").c_str());
+}
+
+void Record(const ProgramFolder& s, int groups, const std::string& target,
+            const std::string& index) {
+  const std::string ini = s.prog + "namazu.ini";
+  const std::string section(texts::kSectionResult);
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(),
+                             std::to_string(groups).c_str(), ini.c_str());
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
+                             target.c_str(), ini.c_str());
+  WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
+                             index.c_str(), ini.c_str());
 }
 
 ProgramWindow::ProgramWindow(const std::string& exe, const std::string& arguments)

@@ -38,6 +38,10 @@ class ProgramFolder {
   void PutToolsOnPath() const;
 };
 
+// The run record of a planning run in the program folder, written by the Windows functions.
+void Record(const ProgramFolder& s, int groups, const std::string& target,
+            const std::string& index);
+
 // A program started from its folder and the first window of class NcForm it shows, with the
 // window's controls in the order of creation.
 struct ProgramWindow {

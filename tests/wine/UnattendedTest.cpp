@@ -39,17 +39,6 @@ Ended RunWithoutUser(const ProgramFolder& s, const std::string& arguments) {
   return ended;
 }
 
-void Record(const ProgramFolder& s, const std::string& target, const std::string& index) {
-  const std::string ini = s.prog + "namazu.ini";
-  const std::string section(texts::kSectionResult);
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(), "1",
-                             ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
-                             target.c_str(), ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
-                             index.c_str(), ini.c_str());
-}
-
 TEST(UnattendedRun, AFailureShowsNoBoxGoesToStandardErrorAndTheLogAndEndsWithOne) {
   struct Case {
     const char* title;
@@ -92,7 +81,7 @@ TEST(UnattendedRun, AFailureShowsNoBoxGoesToStandardErrorAndTheLogAndEndsWithOne
       {"Fuselor: a cm.bat that cannot be made", FUSELOR_EXE, texts::kFuselorTitle,
        "Fuselor-error.log",
        [](const ProgramFolder& s) {
-         Record(s, "C:\\docs\\", "");
+         Record(s, 1, "C:\\docs\\", "");
          return std::pair{s.temp.path() + "missing", s.temp.path() + "missing\\cm.bat"};
        }},
   };
