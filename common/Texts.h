@@ -45,13 +45,23 @@ inline constexpr std::string_view kLimitFolderSize =
 inline constexpr std::string_view kLimitFolderSizeLabel =
     "\x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x83\x54\x83\x43\x83"
     "\x59(\x83\x6F\x83\x43\x83\x67)";
+// 参照... (the button beside a folder field, which opens the folder picker)
+inline constexpr std::string_view kBrowseButton = "\x8E\x51\x8F\xC6...";
+// ファイル数 (the walk's status line)
+inline constexpr std::string_view kFileCount = "\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94";
+// 経過時間 (the walk's status line)
+inline constexpr std::string_view kElapsed = "\x8C\x6F\x89\xDF\x8E\x9E\x8A\xD4";
+// 読み込み中 (the walk's status line, before the folder being read)
+inline constexpr std::string_view kReading = "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x92\x86";
+// 読み込み完了 (the walk's status line once the walk is over)
+inline constexpr std::string_view kReadingDone = "\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\x8A\xAE\x97\xB9";
 // ファイル名 (settings section)
 inline constexpr std::string_view kSectionFileNames = "\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC";
 // 制限 (settings section)
 inline constexpr std::string_view kSectionLimits = "\x90\xA7\x8C\xC0";
 // 結果 (settings section)
 inline constexpr std::string_view kSectionResult = "\x8C\x8B\x89\xCA";
-// フォルダー数 (settings key)
+// フォルダー数 (settings key; the walk's status line)
 inline constexpr std::string_view kFolderCount = "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94";
 // ＭＳ Ｐゴシック (window font)
 inline constexpr std::string_view kFormFont =
@@ -113,78 +123,135 @@ inline constexpr std::string_view kLeftOutNotScriptable =
 inline constexpr std::string_view kLeftOutCount =
     "\x8F\x9C\x8A\x4F\x82\xB5\x82\xBD\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94: ";
 
-// The usage of each program, its answer to --help and /?:
+// The usage of each program, its answer to --help and /?. The windowed programs show it in a
+// message box, which breaks a line too long for it anywhere: each line stays short enough,
+// breaking only between arguments.
 // 使い方:
 //   Parcelor
 //       ウィンドウを開きます。
-//   Parcelor ソースフォルダー インデックスフォルダー リミットファイル数 リミットフォルダーサイズ
-//       ウィンドウの「作　成」と同じ処理を自動で行い、ci.bat を作成して終了します。
+//   Parcelor ソースフォルダー
+//            インデックスフォルダー
+//            リミットファイル数
+//            リミットフォルダーサイズ
+//       ウィンドウの「作　成」と同じ処理を
+//       自動で行い、ci.bat を作成して
+//       終了します。一覧は標準出力に、
+//       失敗の内容は標準エラーと、同じ
+//       フォルダーの Parcelor-error.log
+//       に書きます。
 //   終了コード: 0 成功、1 失敗
 //
 // Usage:
 //   Parcelor
 //       opens the window.
-//   Parcelor SOURCE-FOLDER INDEX-FOLDER FILE-LIMIT SIZE-LIMIT
-//       plans as the window's button does, without a user, writes ci.bat and ends.
+//   Parcelor SOURCE-FOLDER INDEX-FOLDER
+//            FILE-LIMIT SIZE-LIMIT
+//       plans as the window's button does,
+//       without a user: writes ci.bat and
+//       ends. The plan goes to standard
+//       output; a failure to standard
+//       error and to Parcelor-error.log
+//       beside the program.
 //   Exit code: 0 success, 1 failure
 inline constexpr std::string_view kParcelorUsage =
     "\x8E\x67\x82\xA2\x95\xFB:\r\n"
     "  Parcelor\r\n"
-    "      "
-    "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xF0\x8A\x4A\x82\xAB\x82\xDC\x82\xB7\x81\x42\r\n"
-    "  Parcelor \x83\x5C\x81\x5B\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B "
-    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B "
-    "\x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94 "
-    "\x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x83\x54\x83\x43\x83"
-    "\x59\r\n"
-    "      "
-    "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xCC\x81\x75\x8D\xEC\x81\x40\x90\xAC\x81\x76\x82"
-    "\xC6\x93\xAF\x82\xB6\x8F\x88\x97\x9D\x82\xF0\x8E\xA9\x93\xAE\x82\xC5\x8D\x73\x82\xA2\x81\x41"
-    "ci.bat "
-    "\x82\xF0\x8D\xEC\x90\xAC\x82\xB5\x82\xC4\x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42\r\n"
+    "      \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xF0\x8A\x4A\x82\xAB\x82\xDC\x82\xB7"
+    "\x81\x42\r\n"
+    "  Parcelor \x83\x5C\x81\x5B\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\r\n"
+    "           \x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B"
+    "\x83\x5F\x81\x5B\r\n"
+    "           \x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94\r\n"
+    "           \x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B"
+    "\x83\x54\x83\x43\x83\x59\r\n"
+    "      \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xCC\x81\x75\x8D\xEC\x81\x40\x90\xAC"
+    "\x81\x76\x82\xC6\x93\xAF\x82\xB6\x8F\x88\x97\x9D\x82\xF0\r\n"
+    "      \x8E\xA9\x93\xAE\x82\xC5\x8D\x73\x82\xA2\x81\x41"
+    "ci.bat \x82\xF0\x8D\xEC\x90\xAC"
+    "\x82\xB5\x82\xC4\r\n"
+    "      \x8F\x49\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42\x88\xEA\x97\x97\x82\xCD\x95\x57"
+    "\x8F\x80\x8F\x6F\x97\xCD\x82\xC9\x81\x41\r\n"
+    "      \x8E\xB8\x94\x73\x82\xCC\x93\xE0\x97\x65\x82\xCD\x95\x57\x8F\x80\x83\x47\x83\x89"
+    "\x81\x5B\x82\xC6\x81\x41\x93\xAF\x82\xB6\r\n"
+    "      \x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCC Parcelor-error.log\r\n"
+    "      \x82\xC9\x8F\x91\x82\xAB\x82\xDC\x82\xB7\x81\x42\r\n"
     "  \x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68: 0 \x90\xAC\x8C\xF7\x81\x41"
-    "1 \x8E\xB8\x94\x73\r\n"
+    "1 \x8E\xB8"
+    "\x94\x73\r\n"
     "\r\n"
     "Usage:\r\n"
     "  Parcelor\r\n"
     "      opens the window.\r\n"
-    "  Parcelor SOURCE-FOLDER INDEX-FOLDER FILE-LIMIT SIZE-LIMIT\r\n"
-    "      plans as the window's button does, without a user, writes ci.bat and ends.\r\n"
+    "  Parcelor SOURCE-FOLDER INDEX-FOLDER\r\n"
+    "           FILE-LIMIT SIZE-LIMIT\r\n"
+    "      plans as the window's button does,\r\n"
+    "      without a user: writes ci.bat and\r\n"
+    "      ends. The plan goes to standard\r\n"
+    "      output; a failure to standard\r\n"
+    "      error and to Parcelor-error.log\r\n"
+    "      beside the program.\r\n"
     "  Exit code: 0 success, 1 failure";
 // 使い方:
 //   Fuselor
 //       ウィンドウを開きます。
 //   Fuselor インデックスフォルダー
-//       同じフォルダーの Parcelor の作成結果 (namazu.ini) から cm.bat を自動で作成して終了します。
-//   終了コード: 0 成功、1 失敗 (作成結果がないときも)
+//       同じフォルダーの Parcelor が
+//       namazu.ini に残した作成結果から
+//       cm.bat を自動で作成して終了します。
+//       一覧は標準出力に、失敗の内容は
+//       標準エラーと、同じフォルダーの
+//       Fuselor-error.log に書きます。
+//   終了コード: 0 成功、1 失敗
+//       (作成結果がないときも失敗)
 //
 // Usage:
 //   Fuselor
 //       opens the window.
 //   Fuselor INDEX-FOLDER
-//       writes cm.bat from the run that Parcelor beside it recorded in namazu.ini, and ends.
-//   Exit code: 0 success, 1 failure (also when no run is recorded)
+//       writes cm.bat from the run that
+//       Parcelor beside it recorded in
+//       namazu.ini, and ends. The folders
+//       go to standard output; a failure
+//       to standard error and to
+//       Fuselor-error.log beside it.
+//   Exit code: 0 success, 1 failure
+//       (also when no run is recorded)
 inline constexpr std::string_view kFuselorUsage =
     "\x8E\x67\x82\xA2\x95\xFB:\r\n"
     "  Fuselor\r\n"
-    "      "
-    "\x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xF0\x8A\x4A\x82\xAB\x82\xDC\x82\xB7\x81\x42\r\n"
-    "  Fuselor "
-    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\r\n"
-    "      \x93\xAF\x82\xB6\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCC Parcelor "
-    "\x82\xCC\x8D\xEC\x90\xAC\x8C\x8B\x89\xCA (namazu.ini) \x82\xA9\x82\xE7 cm.bat "
-    "\x82\xF0\x8E\xA9\x93\xAE\x82\xC5\x8D\xEC\x90\xAC\x82\xB5\x82\xC4\x8F\x49\x97\xB9\x82\xB5\x82"
-    "\xDC\x82\xB7\x81\x42\r\n"
+    "      \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xF0\x8A\x4A\x82\xAB\x82\xDC\x82\xB7"
+    "\x81\x42\r\n"
+    "  Fuselor \x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F"
+    "\x81\x5B\r\n"
+    "      \x93\xAF\x82\xB6\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCC Parcelor \x82\xAA\r"
+    "\n"
+    "      namazu.ini \x82\xC9\x8E\x63\x82\xB5\x82\xBD\x8D\xEC\x90\xAC\x8C\x8B\x89\xCA\x82\xA9"
+    "\x82\xE7\r\n"
+    "      cm.bat \x82\xF0\x8E\xA9\x93\xAE\x82\xC5\x8D\xEC\x90\xAC\x82\xB5\x82\xC4\x8F\x49"
+    "\x97\xB9\x82\xB5\x82\xDC\x82\xB7\x81\x42\r\n"
+    "      \x88\xEA\x97\x97\x82\xCD\x95\x57\x8F\x80\x8F\x6F\x97\xCD\x82\xC9\x81\x41\x8E\xB8"
+    "\x94\x73\x82\xCC\x93\xE0\x97\x65\x82\xCD\r\n"
+    "      \x95\x57\x8F\x80\x83\x47\x83\x89\x81\x5B\x82\xC6\x81\x41\x93\xAF\x82\xB6\x83\x74"
+    "\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCC\r\n"
+    "      Fuselor-error.log \x82\xC9\x8F\x91\x82\xAB\x82\xDC\x82\xB7\x81\x42\r\n"
     "  \x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68: 0 \x90\xAC\x8C\xF7\x81\x41"
-    "1 \x8E\xB8\x94\x73 "
-    "(\x8D\xEC\x90\xAC\x8C\x8B\x89\xCA\x82\xAA\x82\xC8\x82\xA2\x82\xC6\x82\xAB\x82\xE0)\r\n"
+    "1 \x8E\xB8"
+    "\x94\x73\r\n"
+    "      (\x8D\xEC\x90\xAC\x8C\x8B\x89\xCA\x82\xAA\x82\xC8\x82\xA2\x82\xC6\x82\xAB\x82\xE0"
+    "\x8E\xB8\x94\x73)\r\n"
     "\r\n"
     "Usage:\r\n"
     "  Fuselor\r\n"
     "      opens the window.\r\n"
     "  Fuselor INDEX-FOLDER\r\n"
-    "      writes cm.bat from the run that Parcelor beside it recorded in namazu.ini, and ends.\r\n"
-    "  Exit code: 0 success, 1 failure (also when no run is recorded)";
+    "      writes cm.bat from the run that\r\n"
+    "      Parcelor beside it recorded in\r\n"
+    "      namazu.ini, and ends. The folders\r\n"
+    "      go to standard output; a failure\r\n"
+    "      to standard error and to\r\n"
+    "      Fuselor-error.log beside it.\r\n"
+    "  Exit code: 0 success, 1 failure\r\n"
+    "      (also when no run is recorded)";
 // 使い方:
 //   verdictor ログファイル名 エラーログファイル名 処理ログファイル名
 //       mknmz の 1 回の実行を判定し、処理ログ (all.log) に 1 行追記します。ci.bat が呼び出します。

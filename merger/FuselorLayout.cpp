@@ -18,9 +18,11 @@ ui::FormDesc FuselorLayout() {
   form.controls = {
       {"folderList", K::kListBox, 8, 48, 833, 545, "", 0, 12},
       {"runButton", K::kButton, 16, 16, 75, 25, std::string(t::kCreateButton), 1, 0},
-      // The design-time text; the window replaces it before it is shown.
-      {"indexFolderEdit", K::kEdit, 256, 16, 585, 20, "edestfolder", 2, 0},
+      // The design-time text; the window replaces it before it is shown. Narrower than the
+      // list by its picker button, which ends where the list ends.
+      {"indexFolderEdit", K::kEdit, 256, 16, 502, 20, "edestfolder", 2, 0},
       {"indexFolderLabel", K::kLabel, 104, 16, 141, 12, std::string(t::kIndexFolder), -1, 0},
+      {"indexFolderBrowse", K::kButton, 766, 16, 75, 20, std::string(t::kBrowseButton), 3, 0},
   };
   return form;
 }

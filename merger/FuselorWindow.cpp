@@ -4,6 +4,7 @@
 #include "common/Texts.h"
 #include "merger/FuselorLayout.h"
 #include "merger/WriteMergeBatch.h"
+#include "ui/FolderField.h"
 #include "ui/UnattendedStart.h"
 
 namespace merger {
@@ -14,15 +15,19 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
       folderList(form_->List("folderList")),
       runButton(form_->Find("runButton")),
       indexFolderEdit(form_->Find("indexFolderEdit")),
+      indexFolderBrowse(form_->Find("indexFolderBrowse")),
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
-      record_(common::ReadRunRecord(fs, programDirectory_)) {
+      record_(common::ReadRunRecord(fs, programDirectory_)),
+      shownList_(folderList, app.Unattended()) {
   indexFolderEdit.SetText(record_.indexFolder);
   form_->OnClick("runButton", [this] { OnRunClick(); });
-  // One argument or more: the first is the index folder, and the script is written unattended.
+  form_->OnClick("indexFolderBrowse", [this] {
+    ui::BrowseForFolder(app_, indexFolderEdit, common::texts::kIndexFolder);
+  });
   ui::OnFirstActivation(*form_, [this, args = system.Arguments()] {
-    if (args.empty()) return;
+    if (args.size() < kUnattendedArguments) return;
     indexFolderEdit.SetText(args[0]);
     app_.ProcessMessages();
     // A script without a source folder would end in an index run over nothing: a caller gets
@@ -50,7 +55,7 @@ void FuselorWindow::Run() {
 }
 
 void FuselorWindow::ListLine(const std::string& line) {
-  folderList.Add(line);
+  shownList_.Add(line);
 }
 
 }  // namespace merger

@@ -1,10 +1,13 @@
 #include "planner/ParcelorWindow.h"
 
+#include <array>
+
 #include "common/Texts.h"
 #include "planner/ParcelorLayout.h"
 #include "planner/RunPlanner.h"
 #include "planner/WriteIndexBatch.h"
 #include "planner/WriteLeftOutList.h"
+#include "ui/FolderField.h"
 #include "ui/UnattendedStart.h"
 
 namespace planner {
@@ -18,30 +21,43 @@ ParcelorWindow::ParcelorWindow(ui::Application& app, platform::FileSystem& fs,
       indexFolderEdit(form_->Find("indexFolderEdit")),
       fileLimitEdit(form_->Find("fileLimitEdit")),
       sizeLimitEdit(form_->Find("sizeLimitEdit")),
+      sourceFolderBrowse(form_->Find("sourceFolderBrowse")),
+      indexFolderBrowse(form_->Find("indexFolderBrowse")),
+      statusLine(form_->Find("statusLine")),
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
-      feed_(app, planList) {
+      shownList_(planList, app.Unattended()),
+      feed_(app, shownList_),
+      walkStatus_(statusLine) {
   ShowTexts(common::ReadPlannerTexts(fs_, programDirectory_));
-  // Four arguments or more run the plan unattended; fewer are ignored.
   const auto args = system.Arguments();
-  const bool unattended = args.size() > 3;
+  const bool unattended = args.size() >= kUnattendedArguments;
   if (unattended) ShowTexts({args[0], args[1], args[2], args[3]});
   app_.ProcessMessages();
 
   form_->OnClick("runButton", [this] { OnRunClick(); });
+  form_->OnClick("sourceFolderBrowse", [this] {
+    ui::BrowseForFolder(app_, sourceFolderEdit, common::texts::kTargetSourceFolder);
+  });
+  form_->OnClick("indexFolderBrowse", [this] {
+    ui::BrowseForFolder(app_, indexFolderEdit, common::texts::kIndexFolder);
+  });
   ui::OnFirstActivation(*form_, [this, unattended] {
     if (unattended) ui::RunUnattended(app_, *form_, [this] { Run(); });
   });
 }
 
 void ParcelorWindow::OnRunClick() {
-  // The walk lets messages through; a second click must not start a run inside the first.
-  runButton.SetEnabled(false);
-  struct Enable {
-    ui::Control& button;
-    ~Enable() { button.SetEnabled(true); }
-  } enable{runButton};
+  // The walk lets messages through; a second click must not start a run inside the first, nor a
+  // folder picker hold the walk up.
+  struct Disable {
+    std::array<ui::Control*, 3> buttons;
+    ~Disable() {
+      for (ui::Control* button : buttons) button->SetEnabled(true);
+    }
+  } disable{{&runButton, &sourceFolderBrowse, &indexFolderBrowse}};
+  for (ui::Control* button : disable.buttons) button->SetEnabled(false);
   Run();
   app_.ShowMessage(std::string(common::texts::kFinished));
 }
@@ -63,6 +79,7 @@ void ParcelorWindow::Run() {
     app_.ShowMessage(std::string(common::texts::kBufferOverflow));
     app_.Terminate(1);
   }
+  walkStatus_.Finish(plan.totalFiles);
   WriteIndexBatch(fs_, plan);
   WriteLeftOutList(fs_, plan);
   // The texts as they stand now: a text changed during the walk is stored as changed.
@@ -84,6 +101,7 @@ void ParcelorWindow::ShowTexts(const common::PlannerTexts& texts) {
 
 void ParcelorWindow::ClearList() {
   feed_.Clear();
+  walkStatus_.Start();
 }
 
 void ParcelorWindow::ListLine(const std::string& line) {
@@ -92,6 +110,10 @@ void ParcelorWindow::ListLine(const std::string& line) {
 
 void ParcelorWindow::KeepResponsive() {
   feed_.KeepResponsive();
+}
+
+void ParcelorWindow::Walking(const common::WalkProgress& progress) {
+  walkStatus_.Walking(progress);
 }
 
 }  // namespace planner

@@ -1,22 +1,32 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/RunObserver.h"
 #include "common/RunRecord.h"
+#include "planner/WalkStatus.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
+#include "ui/EchoedList.h"
 #include "ui/ListFeed.h"
 #include "ui/Ui.h"
 
 namespace planner {
 
-// The planner window: the four texts of a plan, the button and the list. It hands the texts to
-// the planning run, shows what the run reports, and writes what the run planned.
+// The planner window: the four texts of a plan, with a folder picker beside each folder, the
+// button, the list and the walk's status line. It hands the texts to the planning run, shows
+// what the run reports, and writes what the run planned.
 class ParcelorWindow : private common::RunObserver {
  public:
   ParcelorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
+
+  // Four arguments or more run the plan without a user; fewer are ignored.
+  static constexpr std::size_t kUnattendedArguments = 4;
+  // Beside the program: what failed in a run without a user.
+  static constexpr std::string_view kFailureLog = "Parcelor-error.log";
 
   ui::Form& form() { return *form_; }
 
@@ -30,6 +40,9 @@ class ParcelorWindow : private common::RunObserver {
   ui::Control& indexFolderEdit;
   ui::Control& fileLimitEdit;
   ui::Control& sizeLimitEdit;
+  ui::Control& sourceFolderBrowse;
+  ui::Control& indexFolderBrowse;
+  ui::Control& statusLine;
 
  private:
   void OnRunClick();
@@ -41,11 +54,14 @@ class ParcelorWindow : private common::RunObserver {
   void ClearList() override;
   void ListLine(const std::string& line) override;
   void KeepResponsive() override;
+  void Walking(const common::WalkProgress& progress) override;
 
   ui::Application& app_;
   platform::FileSystem& fs_;
   const std::string programDirectory_;
+  ui::EchoedList shownList_;  // the plan list, and standard output without a user
   ui::ListFeed feed_;
+  WalkStatus walkStatus_;
 };
 
 }  // namespace planner

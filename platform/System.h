@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ class System {
   // Arguments after the program name, code page 932. Throws platform::Error when code page 932
   // cannot hold one of them exactly.
   virtual std::vector<std::string> Arguments() = 0;
+  // How many arguments there are, also when code page 932 cannot hold one of them.
+  virtual std::size_t ArgumentCount() = 0;
   // Directory of the running program with its trailing backslash; platform::Error when code
   // page 932 cannot hold it exactly.
   virtual std::string ProgramDirectory() = 0;
@@ -29,7 +32,9 @@ class System {
   // English.
   virtual Language UserLanguage() = 0;
   // Standard output and error, code page 932 (a Linux terminal gets it as UTF-8); each write
-  // throws platform::Error on failure.
+  // throws platform::Error on failure. A Windows program without a console of its own writes to
+  // the console of the program that started it, unless that handed it other handles; started
+  // from neither (from Explorer, say), it has no standard output or error, and writes nowhere.
   virtual void WriteOut(std::string_view bytes) = 0;
   virtual void WriteErr(std::string_view bytes) = 0;
   // Lets the time pass, for a file that another process holds for a moment.

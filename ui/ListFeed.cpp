@@ -42,8 +42,10 @@ void ListFeed::KeepResponsive() {
 void ListFeed::Flush() {
   if (waiting_.empty()) return;
   const TimePoint start = clock_();
-  list_.AddLines(waiting_);
+  // Taken first: a burst that fails on its way is not handed over a second time.
+  const std::vector<std::string> burst = std::move(waiting_);
   waiting_.clear();
+  list_.AddLines(burst);
   const TimePoint end = clock_();
   const std::chrono::steady_clock::duration wait = (end - start) * kWaitPerUpdateTime;
   nextBurst_ = end + std::clamp<std::chrono::steady_clock::duration>(wait, interval_, kLongestWait);

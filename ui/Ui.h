@@ -3,19 +3,25 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ui/UnattendedOutput.h"
 
 // The small window toolkit of the programs. A form is described as data; a backend builds it
 // (real Windows controls, or in memory on Linux and in tests). Texts are code page 932.
 namespace ui {
 
-enum class ControlKind { kButton, kListBox, kEdit, kLabel };
+// kStatus: a line of text that keeps its designed size whatever it says; a text too long for it
+// is shortened in the middle, so its start and its last part show.
+enum class ControlKind { kButton, kListBox, kEdit, kLabel, kStatus };
 
 // Places and sizes are pixels at 96 DPI; a backend on a screen of another DPI scales them. A
 // label's width and height are its designed size: a backend that can measure text makes the
-// label exactly as large as its text in the form's font, as a designer's auto-sized label.
+// label exactly as large as its text in the form's font, as a designer's auto-sized label, and
+// moves the controls after it on its row where that text needs more room than designed.
 struct ControlDesc {
   std::string name;
   ControlKind kind = ControlKind::kLabel;
@@ -87,14 +93,41 @@ class Application {
   virtual std::unique_ptr<Form> CreateForm(const FormDesc& desc) = 0;
   // Lets pending window messages be handled.
   virtual void ProcessMessages() = 0;
-  // The plain message box with one OK button, titled with the application title.
-  virtual void ShowMessage(const std::string& text) = 0;
+  // The system's folder picker, titled `title`, opened at `start` when that names a folder: the
+  // folder the user chose, or nothing when the user cancelled. Throws platform::Error when code
+  // page 932 cannot hold the chosen folder exactly.
+  virtual std::optional<std::string> PickFolder(const std::string& title,
+                                                const std::string& start) = 0;
+  // The plain message box with one OK button, titled with the application title; in a run
+  // without a user, a report of the unattended output instead.
+  void ShowMessage(const std::string& text) {
+    if (!ReportUnattended(text)) ShowBox(text);
+  }
   // Ends the program with `exitCode`; throws ui::Halt to unwind to the message loop.
   [[noreturn]] void Terminate(int exitCode) { throw Halt{exitCode}; }
   // The exit code that closing the main window gives (0 unless set).
   virtual void SetExitCode(int exitCode) = 0;
   // Shows the form and handles messages until it is closed; returns the exit code.
   virtual int Run(Form& mainForm) = 0;
+
+  // From here on the program runs without a user, and nothing waits for a click: message boxes
+  // and error reports go to `output`, and an error that ends a handler ends the program with
+  // exit code 1, its window closed.
+  void SetUnattended(std::unique_ptr<UnattendedOutput> output) { unattended_ = std::move(output); }
+  // The output of a run without a user; null while a user may be at the window.
+  UnattendedOutput* Unattended() const { return unattended_.get(); }
+
+ protected:
+  virtual void ShowBox(const std::string& text) = 0;
+  // In a run without a user, reports `text` and returns true.
+  bool ReportUnattended(const std::string& text) {
+    if (!unattended_) return false;
+    unattended_->Report(text);
+    return true;
+  }
+
+ private:
+  std::unique_ptr<UnattendedOutput> unattended_;
 };
 
 // The backend of this build: real windows on Windows, the headless one elsewhere.

@@ -20,6 +20,7 @@ void RunUnattended(Application& app, Form& form, const std::function<void()>& ru
     app.SetExitCode(1);
     throw;
   }
+  if (UnattendedOutput* output = app.Unattended()) output->Flush();
   form.Close();
 }
 

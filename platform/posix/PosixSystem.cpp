@@ -57,6 +57,8 @@ class PosixSystem : public System {
     return arguments;
   }
 
+  std::size_t ArgumentCount() override { return arguments_.size(); }
+
   std::string ProgramDirectory() override {
     char buffer[4096];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

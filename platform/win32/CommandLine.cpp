@@ -26,6 +26,11 @@ std::vector<std::string> ArgumentsOf(std::wstring_view commandLine) {
   return SplitCommandLine(FromWideExact(AfterProgramName(commandLine)));
 }
 
+// A character that is not held becomes '?', never a blank or a quote, so the split is the same.
+std::size_t ArgumentCountOf(std::wstring_view commandLine) {
+  return SplitCommandLine(FromWide(AfterProgramName(commandLine))).size();
+}
+
 std::wstring QuotedArgument(const std::wstring& argument) {
   if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
   std::wstring out = L"\"";

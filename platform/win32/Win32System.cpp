@@ -9,10 +9,48 @@ namespace platform {
 
 namespace {
 
-void WriteAll(DWORD which, std::string_view bytes, const char* name) {
+// A handle that names an open file, pipe or console. A windowed program started by a console
+// program may hold the values of its parent's console handles, which name nothing here.
+bool Usable(HANDLE handle) {
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return false;
+  SetLastError(NO_ERROR);
+  return GetFileType(handle) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR;
+}
+
+// A windowed program has no console of its own: started from a console, it writes to that one,
+// as a console program would. Attaching may replace every standard handle, so the ones that
+// the parent redirected are put back. Tried once; false when there is no parent console.
+bool AttachParentConsole() {
+  static const bool attached = [] {
+    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    const bool outUsable = Usable(out), errUsable = Usable(err);
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return false;
+    if (outUsable) SetStdHandle(STD_OUTPUT_HANDLE, out);
+    if (errUsable) SetStdHandle(STD_ERROR_HANDLE, err);
+    return true;
+  }();
+  return attached;
+}
+
+// The standard handle `which` as Windows gives it, else the parent's console; null when there
+// is neither.
+HANDLE StandardHandle(DWORD which) {
   HANDLE handle = GetStdHandle(which);
-  if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
-    throw Error(win32::SystemMessage(ERROR_INVALID_HANDLE), name);
+  if (Usable(handle)) return handle;
+  if (!AttachParentConsole()) return nullptr;
+  handle = GetStdHandle(which);
+  if (Usable(handle)) return handle;
+  handle = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return nullptr;
+  SetStdHandle(which, handle);
+  return handle;
+}
+
+void WriteAll(DWORD which, std::string_view bytes, const char* name) {
+  HANDLE handle = StandardHandle(which);
+  if (handle == nullptr) return;  // no console and nothing redirected: nowhere to write
   while (!bytes.empty()) {
     DWORD written = 0;
     if (!WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
@@ -25,6 +63,7 @@ void WriteAll(DWORD which, std::string_view bytes, const char* name) {
 class Win32System : public System {
  public:
   std::vector<std::string> Arguments() override { return win32::ArgumentsOf(GetCommandLineW()); }
+  std::size_t ArgumentCount() override { return win32::ArgumentCountOf(GetCommandLineW()); }
 
   std::string ProgramDirectory() override {
     std::wstring path(MAX_PATH, L'\0');

@@ -62,8 +62,7 @@ e2e_stop() {
   xvfb_stop
 }
 
-# wine with a time limit of SECONDS: a windowed program whose unattended run fails shows an
-# error box and waits for a user who is not there.
+# wine with a time limit of SECONDS: a program that hangs must not hold up the whole run.
 e2e_wine() {
   local seconds=$1
   shift
@@ -76,12 +75,12 @@ e2e_wine() {
 }
 
 # Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and namazu.ini beside
-# the programs.
+# the programs. The plan it lists goes to WORK/plan.out; a failure shows on standard error.
 e2e_plan() {
   local source index
   source=$(windows_path "$1")
   index=$(windows_path "$2")
-  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4"
+  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4" >"$E2E_WORK/plan.out"
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
@@ -90,11 +89,12 @@ e2e_index() {
   (cd "$1" && e2e_wine 900 cmd /c ci.bat >ci.out 2>&1)
 }
 
-# Fuselor.exe INDEX, unattended: writes INDEX/cm.bat from the run record.
+# Fuselor.exe INDEX, unattended: writes INDEX/cm.bat from the run record. The folders it lists
+# go to WORK/fuse.out; a failure shows on standard error.
 e2e_fuse() {
   local index
   index=$(windows_path "$1")
-  e2e_wine 120 "$E2E_PROGRAMS/Fuselor.exe" "$index"
+  e2e_wine 120 "$E2E_PROGRAMS/Fuselor.exe" "$index" >"$E2E_WORK/fuse.out"
 }
 
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.

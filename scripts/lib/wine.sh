@@ -1,6 +1,7 @@
 # Shared by the scripts that run the Windows programs under Wine. Source it, then call
 # wine_prefix to get the ready prefix in WINEPREFIX, and xvfb_start to get a display.
-# wine_prefix_at_dpi DIR DPI gives a prefix whose screen has another DPI than 96.
+# wine_prefix_at_dpi DIR DPI gives a prefix whose screen has another DPI than 96, and
+# wine_prefix_fallback_font DIR one without the project's font set-up.
 
 # The one prefix of the demo and the test stages at 96 DPI (about 700 MB), made at its first use.
 NC_WINE_PREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wineprefix
@@ -41,6 +42,15 @@ wine_prefix() {
     ln -sf /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
     touch "$WINEPREFIX/.wine-fonts"
   fi
+}
+
+# Creates (once) and selects the prefix DIR without the project's font set-up: the windows' font
+# then falls back to the one Wine picks, which is wider than the designed one, as on a machine
+# without the font.
+wine_prefix_fallback_font() {
+  mkdir -p "$1"
+  touch "$1/.fonts"  # the font step counts as done, with nothing set
+  wine_prefix "$1"
 }
 
 # Creates (once) and selects the prefix DIR with its screen at DPI pixels per inch. Wine's

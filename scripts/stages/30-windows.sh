@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: unit tests, and the programs driven through their windows and
 # command lines on a virtual display; then the windows again on a screen smaller than they are,
-# and at 150 % scaling (144 DPI) in a prefix of its own. Screenshots land in build/windows/*.png,
+# in a prefix without the project's font set-up (a wider fallback font), and at 150 % scaling
+# (144 DPI) in a prefix of its own. Screenshots land in build/windows/*.png,
 # named with the DPI and the screen size.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,6 +27,15 @@ restart_display() {
 echo "windows on a 1024x768 screen"
 restart_display 1024x768
 wine build/windows/tests/wine/window_tests.exe "${windows[@]}"
+
+echo "windows in a wider fallback font"
+wineserver -w
+wine_prefix_fallback_font "$PWD/build/wineprefix-fallback"
+restart_display 1400x900
+NC_TEST_WIDER_FONT=1 wine build/windows/tests/win32/win32_tests.exe --gtest_brief=1 \
+  --gtest_filter='Win32Ui.*'
+NC_TEST_WIDER_FONT=1 wine build/windows/tests/wine/window_tests.exe \
+  "${windows[@]}"
 
 echo "windows at 144 DPI"
 wineserver -w

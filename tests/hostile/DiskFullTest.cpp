@@ -21,17 +21,14 @@ TEST(DiskFull, CiBatOnAFullDiskFailsBeforeTheRunIsRecorded) {
   const std::string src = programs.temp.path() + "src\\";
   MakeTree(src, {{"A", 3}, {"B", 3}});
   const std::string idx = FromLinux(full);
-  // A failed unattended run shows its error and keeps the window: close both.
-  Process planner(programs.exe, src + " " + idx + " 2 100000000");
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(planner.id())) != nullptr; }, 60s));
-  const Box report = ReadBox(box);
-  EXPECT_NE(report.text.find("ci.bat"), std::string::npos) << report.text;
-  CloseBox(box);
-  HWND form = WaitWindow(planner.id(), L"NcForm", 10s);
-  ASSERT_NE(form, nullptr);
-  PostMessageW(form, WM_CLOSE, 0, 0);
-  EXPECT_EQ(planner.Wait(20s), 1);
+  // Without a user the run says why it failed and ends by itself.
+  const Process::Output output{programs.temp.path() + "out.txt", programs.temp.path() + "err.txt"};
+  {
+    Process planner(programs.exe, src + " " + idx + " 2 100000000", output);
+    EXPECT_EQ(planner.Wait(60s), 1);
+  }
+  const std::string said = ReadFile(output.err);
+  EXPECT_NE(said.find("ci.bat"), std::string::npos) << said;
   EXPECT_EQ(ReadFile(prog + "namazu.ini"), ini) << "no record of groups that ci.bat lacks";
 }
 

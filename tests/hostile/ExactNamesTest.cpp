@@ -146,10 +146,11 @@ TEST(ExactNames, EveryGroupIsAFolderOfTheTreeAndEveryFolderLeftOutIsListed) {
   ASSERT_EQ(GetFileAttributesW((wsrc + L".dot").c_str()) & FILE_ATTRIBUTE_HIDDEN,
             static_cast<DWORD>(FILE_ATTRIBUTE_HIDDEN));
 
-  // The window, as a user runs it: the button, the list, then the four edits.
+  // The window, as a user runs it: the button, the list, then the four edits, each folder's
+  // with its picker button after it.
   ProgramWindow w(f.exe, "");
   ASSERT_NE(w.form, nullptr);
-  enum { kButton, kList, kSource, kIndex, kFileLimit, kSizeLimit };
+  enum { kButton, kList, kSource, kSourceBrowse, kIndex, kIndexBrowse, kFileLimit, kSizeLimit };
   auto run = [&] {
     w.Click(kButton);
     HWND box = w.WaitBox();

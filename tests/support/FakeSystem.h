@@ -22,7 +22,10 @@ class FakeSystem : public platform::System {
   std::chrono::milliseconds paused{0};  // time let pass, without waiting for it
   std::function<void()> onPause;        // lets a test change the disk while the program waits
 
-  std::vector<std::string> Arguments() override { return arguments; }
+  bool argumentsNotHeld = false;  // Arguments() fails as for a character code page 932 lacks
+
+  std::vector<std::string> Arguments() override;
+  std::size_t ArgumentCount() override { return arguments.size(); }
   std::string ProgramDirectory() override { return programDirectory; }
   platform::LocalTime Now() override { return now; }
   char DecimalSeparator() override { return decimalSeparator; }
@@ -30,6 +33,7 @@ class FakeSystem : public platform::System {
   platform::Language UserLanguage() override { return language; }
   void WriteOut(std::string_view bytes) override;
   void WriteErr(std::string_view bytes) override { err.append(bytes); }
+  int OutWrites() const { return outWrites_; }
   void Pause(std::chrono::milliseconds time) override {
     paused += time;
     if (onPause) onPause();

@@ -8,6 +8,7 @@
 #include "planner/ParcelorWindow.h"
 #include "tests/support/FakeSystem.h"
 #include "tests/support/MemoryFileSystem.h"
+#include "ui/RunProgram.h"
 #include "ui/headless/Headless.h"
 
 namespace testing_support {
@@ -24,8 +25,12 @@ struct WindowFixture {
   // The program directory exists, as it does for a running program: the settings file is there.
   WindowFixture() { fs.AddFolder(system.programDirectory); }
 
+  // As the program's start makes it: without a user when the command line asks for that.
   Window& Get() {
-    if (!window) window = std::make_unique<Window>(app, fs, system);
+    if (!window) {
+      ui::SetUnattendedWhenAsked<Window>(app, fs, system);
+      window = std::make_unique<Window>(app, fs, system);
+    }
     return *window;
   }
   ui::headless::HeadlessForm& Form() {

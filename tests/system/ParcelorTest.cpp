@@ -30,12 +30,33 @@ TEST(ParcelorProgram, WithoutFourArgumentsSaysTheWindowComesWithWindows) {
   EXPECT_NE(RunCommand(std::string(PARCELOR_EXE) + " a b c 2>/dev/null"), 0);
 }
 
-TEST(ParcelorProgram, AMissingSourceFolderIsRefused) {
+// Without a user: the plan on standard output; a failure on standard error and in the log
+// beside the program (a copy here, so the log is the test's), with exit code 1.
+TEST(ParcelorProgram, WithoutAUserThePlanGoesToStandardOutputAndAFailureToTheLogBesideIt) {
   testing_support::TempFolder temp;
-  EXPECT_EQ(RunCommand(std::string(PARCELOR_EXE) + " '" + (temp.path() / "missing").string() +
-                       "' '" + (temp.path() / "idx").string() + "' 2 100 2>/dev/null"),
-            1);
-  EXPECT_FALSE(fs::exists(temp.path() / "idx" / "ci.bat"));
+  const fs::path bin = temp.path() / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(PARCELOR_EXE, bin / "Parcelor");
+  const fs::path out = temp.path() / "out", err = temp.path() / "err";
+  auto run = [&](const fs::path& src) {
+    return RunCommand(Quoted(bin / "Parcelor") + " " + Quoted(src) + " " +
+                      Quoted(temp.path() / "idx") + " 2 100000000 >" + Quoted(out) + " 2>" +
+                      Quoted(err));
+  };
+  const fs::path src = temp.path() / "src";
+  MakeFiles(src / "A", 3);
+  ASSERT_EQ(run(src), 0);
+  const std::string a = ProgramPath(src / "A") + "\\";
+  EXPECT_EQ(Read(out), a + ":3:1:3**********3:3\r\n3\r\n1:" + a + "\r\n");
+  EXPECT_EQ(Read(err), "");
+  EXPECT_FALSE(fs::exists(bin / "Parcelor-error.log"));
+
+  const fs::path missing = temp.path() / "missing";
+  EXPECT_EQ(run(missing), 1);
+  EXPECT_NE(Read(err).find(ProgramPath(missing) + "\\"), std::string::npos) << Read(err);
+  const std::string log = Read(bin / "Parcelor-error.log");
+  EXPECT_NE(log.find(ProgramPath(missing) + "\\"), std::string::npos) << log;
+  EXPECT_NE(log.find(" " + missing.string() + " "), std::string::npos) << "the command line";
 }
 
 }  // namespace

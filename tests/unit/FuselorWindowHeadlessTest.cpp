@@ -40,8 +40,9 @@ TEST(FuselorWindow, HasItsCaptionPlaceFontAndControls) {
   const Expected controls[] = {
       {"folderList", ui::ControlKind::kListBox, 8, 48, 833, 545, "", 0},
       {"runButton", ui::ControlKind::kButton, 16, 16, 75, 25, S(t::kCreateButton), 1},
-      {"indexFolderEdit", ui::ControlKind::kEdit, 256, 16, 585, 20, "edestfolder", 2},
+      {"indexFolderEdit", ui::ControlKind::kEdit, 256, 16, 502, 20, "edestfolder", 2},
       {"indexFolderLabel", ui::ControlKind::kLabel, 104, 16, 141, 12, S(t::kIndexFolder), -1},
+      {"indexFolderBrowse", ui::ControlKind::kButton, 766, 16, 75, 20, S(t::kBrowseButton), 3},
   };
   ASSERT_EQ(desc.controls.size(), std::size(controls));
   for (std::size_t i = 0; i < desc.controls.size(); ++i) {
@@ -56,6 +57,19 @@ TEST(FuselorWindow, HasItsCaptionPlaceFontAndControls) {
     EXPECT_EQ(c.tabOrder, e.tabOrder) << e.name;
   }
   EXPECT_EQ(desc.controls[0].itemHeight, 12);
+}
+
+TEST(FuselorWindow, TheFolderButtonPutsThePickedFolderIntoTheField) {
+  FuselorFixture f;
+  f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
+  f.Form().Click("indexFolderBrowse");
+  EXPECT_EQ(f.Text("indexFolderEdit"), "C:\\idx\\") << "cancelled";
+  f.app.folderToPick = "E:\\other";
+  f.Form().Click("indexFolderBrowse");
+  EXPECT_EQ(f.Text("indexFolderEdit"), "E:\\other");
+  ASSERT_EQ(f.app.pickerCalls.size(), 2u);
+  EXPECT_EQ(f.app.pickerCalls[0].title, t::kIndexFolder);
+  EXPECT_EQ(f.app.pickerCalls[0].start, "C:\\idx\\");
 }
 
 TEST(FuselorWindow, CreationReadsTheRunRecord) {
@@ -100,17 +114,23 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
       FuselorFixture f;
       if (settings) f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "", "C:\\idx\\"));
       AddGroups(f.fs, "C:\\idx", 2);
+      const std::string said = S(t::kNoRunRecord) + "\r\nC:\\tools\\namazu.ini";
       if (unattended) {
+        // Nobody to close a box: standard error and the log say it.
         f.system.arguments = {"C:\\idx"};
         EXPECT_EQ(f.app.Run(f.Form()), 1);
+        EXPECT_TRUE(f.app.Boxes().empty());
+        EXPECT_EQ(f.system.err, ": " + said + "\r\n");
+        EXPECT_NE(f.fs.Content("C:\\tools\\Fuselor-error.log").find(said), std::string::npos);
+        EXPECT_TRUE(f.Form().Closed());
       } else {
         f.Type("indexFolderEdit", "C:\\idx");
         f.Form().Click("runButton");
+        ASSERT_EQ(f.app.Boxes().size(), 1u);
+        EXPECT_EQ(f.app.Boxes()[0].text, said);
       }
-      ASSERT_EQ(f.app.Boxes().size(), 1u);
-      EXPECT_EQ(f.app.Boxes()[0].text, S(t::kNoRunRecord) + "\r\nC:\\tools\\namazu.ini");
-      EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 0);
       EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
+      EXPECT_FALSE(f.fs.Exists("C:\\idx\\cm.bat"));
       EXPECT_TRUE(f.ListLines("folderList").empty());
     }
   }
@@ -128,6 +148,8 @@ TEST(FuselorWindow, ActivationWithAnArgumentWritesTheScriptAndCloses) {
   EXPECT_FALSE(f.fs.Exists("C:\\recorded\\cm.bat"));
   EXPECT_TRUE(f.Form().Closed());
   EXPECT_TRUE(f.app.Boxes().empty());
+  // The listing goes to standard output too, for the log of a scheduled task.
+  EXPECT_EQ(f.system.out, "C:\\idx\\1_0001\\\r\nC:\\idx\\1_0002\\\r\n");
 }
 
 TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
@@ -139,19 +161,21 @@ TEST(FuselorWindow, ActivationWithoutArgumentsWaitsForTheUser) {
   EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(FuselorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
+TEST(FuselorWindow, AFailedUnattendedRunShowsNoBoxReportsOnStandardErrorAndInTheLogAndEnds) {
   FuselorFixture f;
+  f.app.SetTitle(S(t::kFuselorTitle));
   f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\"));
-  f.system.arguments = {"C:\\missing"};
+  f.system.arguments = {"C:\\my missing"};
   EXPECT_EQ(f.app.Run(f.Form()), 1);
-  ASSERT_EQ(f.app.Boxes().size(), 1u);
-  EXPECT_TRUE(f.app.Boxes()[0].error);
-  EXPECT_NE(f.app.Boxes()[0].text.find("C:\\missing\\cm.bat"), std::string::npos);
-  EXPECT_FALSE(f.Form().Closed());
-  // The error box is dismissed and the window becomes active again.
-  f.Form().Activate();
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kCreate), 1);
-  EXPECT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_TRUE(f.app.Boxes().empty());
+  EXPECT_TRUE(f.Form().Closed());
+  EXPECT_EQ(f.system.err.rfind(S(t::kFuselorTitle) + ": ", 0), 0u) << f.system.err;
+  EXPECT_NE(f.system.err.find("C:\\my missing\\cm.bat"), std::string::npos) << f.system.err;
+  const std::string log = f.fs.Content("C:\\tools\\Fuselor-error.log");
+  EXPECT_EQ(log.rfind("2026/12/15 04:23:43 " + S(t::kFuselorTitle) + " \"C:\\my missing\"\r\n", 0),
+            0u)
+      << log;
+  EXPECT_NE(log.find("C:\\my missing\\cm.bat"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -194,8 +194,7 @@ TEST(HostileTree, AnIndexFolderRemovedDuringTheWalkFailsAtCiBatWithoutARecord) {
     if (op == Op::kListFolder && path == "D:\\src\\A\\") f.fs.RemoveTree("D:\\idx");
   };
   EXPECT_EQ(f.app.Run(f.Form()), 1);
-  ASSERT_EQ(f.app.Boxes().size(), 1u);
-  EXPECT_NE(f.app.Boxes()[0].text.find("D:\\idx\\ci.bat"), std::string::npos);
+  EXPECT_NE(f.system.err.find("D:\\idx\\ci.bat"), std::string::npos) << f.system.err;
   EXPECT_EQ(f.fs.Content("C:\\tools\\namazu.ini"), "[x]\r\ny=1\r\n") << "no record of a failed run";
 }
 
@@ -261,8 +260,7 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
     f.fs.AddFile("C:\\tools\\namazu.ini", oldIni);
     f.system.arguments = {"D:\\src", "D:\\idx", p.limitFiles, "100000000"};
     EXPECT_EQ(f.app.Run(f.Form()), 1);
-    ASSERT_FALSE(f.app.Boxes().empty());
-    EXPECT_EQ(f.app.Boxes().back().text, common::texts::kBufferOverflow);
+    EXPECT_EQ(f.system.err, ": " + std::string(common::texts::kBufferOverflow) + "\r\n");
     EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), oldScript);
     EXPECT_EQ(f.fs.Content("C:\\tools\\namazu.ini"), oldIni);
   }

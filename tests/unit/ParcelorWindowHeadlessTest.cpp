@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/Texts.h"
 #include "tests/support/WindowFixture.h"
 
@@ -9,6 +11,10 @@ using testing_support::MemoryFileSystem;
 using testing_support::ParcelorFixture;
 using Lines = std::vector<std::string>;
 namespace t = common::texts;
+
+std::string S(std::string_view text) {
+  return std::string(text);
+}
 
 // D:\src with A (3 files) and B (3 files): two groups at a limit of 2 files.
 void AddTree(MemoryFileSystem& fs) {
@@ -51,6 +57,57 @@ TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   EXPECT_EQ(f.app.Boxes().size(), 2u);
 }
 
+// During the walk the status line says where it is and the buttons that would start something
+// else are off; at its end the line says what it counted.
+TEST(ParcelorWindow, TheStatusLineFollowsTheWalkWhileTheButtonsWait) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  Type(f, "D:\\src");
+  std::string during;
+  std::vector<bool> enabled;
+  f.fs.onUse = [&](MemoryFileSystem::Op op, const std::string& path) {
+    if (op != MemoryFileSystem::Op::kListFolder || path != "D:\\src\\B\\") return;
+    during = f.Text("statusLine");
+    for (const char* button : {"runButton", "sourceFolderBrowse", "indexFolderBrowse"})
+      enabled.push_back(f.Form().ControlNamed(button).Enabled());
+  };
+  f.Form().Click("runButton");
+  // The first folder shows at once; the walk is over long before the next is due.
+  EXPECT_EQ(during.rfind(S(t::kFolderCount) + " 1  " + S(t::kFileCount) + " 0  ", 0), 0u);
+  const std::string reading = S(t::kReading) + " D:\\src";
+  ASSERT_GE(during.size(), reading.size()) << during;
+  EXPECT_EQ(during.substr(during.size() - reading.size()), reading) << during;
+  EXPECT_EQ(enabled, (std::vector<bool>{false, false, false}));
+  const std::string after = f.Text("statusLine");
+  EXPECT_EQ(after.rfind(S(t::kFolderCount) + " 3  " + S(t::kFileCount) + " 6  ", 0), 0u) << after;
+  EXPECT_EQ(after.substr(after.size() - t::kReadingDone.size()), t::kReadingDone);
+  for (const char* button : {"runButton", "sourceFolderBrowse", "indexFolderBrowse"})
+    EXPECT_TRUE(f.Form().ControlNamed(button).Enabled()) << button;
+}
+
+TEST(ParcelorWindow, EachFolderButtonPutsThePickedFolderIntoItsField) {
+  struct Case {
+    const char* button;
+    const char* field;
+    std::string_view title;
+  };
+  for (const Case& c : {Case{"sourceFolderBrowse", "sourceFolderEdit", t::kTargetSourceFolder},
+                        Case{"indexFolderBrowse", "indexFolderEdit", t::kIndexFolder}}) {
+    ParcelorFixture f;
+    f.Type(c.field, "D:\\typed");
+    f.app.folderToPick = std::nullopt;  // cancelled: the field keeps its text
+    f.Form().Click(c.button);
+    EXPECT_EQ(f.Text(c.field), "D:\\typed");
+    f.app.folderToPick = "E:\\\x95\x5C";
+    f.Form().Click(c.button);
+    EXPECT_EQ(f.Text(c.field), "E:\\\x95\x5C") << c.button;
+    ASSERT_EQ(f.app.pickerCalls.size(), 2u);
+    EXPECT_EQ(f.app.pickerCalls[1].title, c.title);
+    EXPECT_EQ(f.app.pickerCalls[0].start, "D:\\typed") << "opened where the field points";
+    EXPECT_TRUE(f.app.Boxes().empty());
+  }
+}
+
 // The texts are stored as typed, the record with the folders that the run used.
 TEST(ParcelorWindow, TheRecordHoldsAbsoluteFolders) {
   ParcelorFixture f;
@@ -77,6 +134,12 @@ TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
   EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat"));
   EXPECT_TRUE(f.Form().Closed());
   EXPECT_TRUE(f.app.Boxes().empty());
+  // The plan goes to standard output too, for the log of a scheduled task.
+  std::string listed;
+  for (const std::string& line : kPlanLines) listed += line + "\r\n";
+  EXPECT_EQ(f.system.out, listed);
+  EXPECT_EQ(f.system.err, "");
+  EXPECT_FALSE(f.fs.Exists("C:\\tools\\Parcelor-error.log"));
 }
 
 TEST(ParcelorWindow, ThreeArgumentsAreIgnored) {
@@ -89,19 +152,49 @@ TEST(ParcelorWindow, ThreeArgumentsAreIgnored) {
   EXPECT_FALSE(f.Form().Closed());
 }
 
-TEST(ParcelorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
-  ParcelorFixture f;
-  f.system.arguments = {"D:\\missing", "D:\\idx", "2", "100000000"};
-  EXPECT_EQ(f.app.Run(f.Form()), 1);
-  ASSERT_EQ(f.app.Boxes().size(), 1u);
-  EXPECT_TRUE(f.app.Boxes()[0].error);
-  EXPECT_NE(f.app.Boxes()[0].text.find("D:\\missing\\"), std::string::npos);
-  EXPECT_FALSE(f.Form().Closed());
-  // The error box is dismissed and the window becomes active again.
-  const int listings = f.fs.Uses(MemoryFileSystem::Op::kListFolder);
-  f.Form().Activate();
-  EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), listings);
-  EXPECT_EQ(f.app.Boxes().size(), 1u);
+// Without a user nothing may wait for a click: whatever fails goes to standard error and to the
+// log beside the program, and the program ends with exit code 1, its window closed.
+TEST(ParcelorWindow, AFailedUnattendedRunShowsNoBoxReportsOnStandardErrorAndInTheLogAndEnds) {
+  struct Case {
+    const char* title;
+    std::function<void(MemoryFileSystem&)> disk;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"a source folder that does not exist", [](MemoryFileSystem&) {}, "D:\\src\\"},
+      {"ci.bat that cannot be made",
+       [](MemoryFileSystem& fs) {
+         AddTree(fs);
+         fs.FailNth(MemoryFileSystem::Op::kCreate, 1, "disk full");
+       },
+       "disk full: D:\\idx\\ci.bat"},
+      {"a walk table that runs full",
+       [](MemoryFileSystem& fs) {
+         std::string deep = "D:\\src";
+         for (int level = 2; level <= 50; ++level) deep += "\\d";
+         fs.AddFile(deep + "\\f", "x");
+       },
+       std::string(t::kBufferOverflow)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    ParcelorFixture f;
+    f.app.SetTitle(std::string(t::kParcelorTitle));
+    c.disk(f.fs);
+    f.system.arguments = {"D:\\src", "D:\\idx", "2", "100000000"};
+    EXPECT_EQ(f.app.Run(f.Form()), 1);
+    EXPECT_TRUE(f.app.Boxes().empty());
+    EXPECT_TRUE(f.Form().Closed());
+    const std::string report = std::string(t::kParcelorTitle) + ": ";
+    EXPECT_EQ(f.system.err.rfind(report, 0), 0u) << f.system.err;
+    EXPECT_NE(f.system.err.find(c.said), std::string::npos) << f.system.err;
+    const std::string log = f.fs.Content("C:\\tools\\Parcelor-error.log");
+    const std::string stamp = "2026/12/15 04:23:43 " + std::string(t::kParcelorTitle) +
+                              " D:\\src D:\\idx 2 100000000\r\n";
+    EXPECT_EQ(log.rfind(stamp, 0), 0u) << log;
+    EXPECT_EQ(log.substr(stamp.size()), f.system.err.substr(report.size())) << "the same words";
+    EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci.bat"));
+  }
 }
 
 TEST(ParcelorWindow, AFullWalkTableSaysBufferOverflowAndEndsWithOneWithoutWriting) {

@@ -58,4 +58,32 @@ TEST(RunProgram, AStartThatWouldWaitInTheWindowSaysSoWithTheUsage) {
   EXPECT_NE(s.system.err.find(t::kParcelorUsage), std::string::npos) << s.system.err;
 }
 
+// Counted before they are read: even arguments that cannot be read make a start without a user,
+// which shows no box.
+TEST(RunProgram, ArgumentsThatCannotBeReadFailAStartWithoutAUserWithoutABox) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> arguments;
+    bool unattended;
+  };
+  const Case cases[] = {
+      {"Parcelor, four arguments", {"D:\\caf?", "D:\\idx", "1", "2"}, true},
+      {"Parcelor, three", {"D:\\caf?", "D:\\idx", "1"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    FakeSystem system;
+    MemoryFileSystem fs;
+    fs.AddFolder(system.programDirectory);
+    system.arguments = c.arguments;
+    system.argumentsNotHeld = true;
+    ui::headless::HeadlessApplication app(&system);
+    app.SetTitle(std::string(t::kParcelorTitle));
+    EXPECT_EQ(ui::RunProgram<planner::ParcelorWindow>(app, fs, system), 1);
+    EXPECT_EQ(app.Boxes().empty(), c.unattended);
+    EXPECT_NE(system.err.find("D:\\caf?"), std::string::npos) << system.err;
+    EXPECT_EQ(fs.Exists("C:\\tools\\Parcelor-error.log"), c.unattended);
+  }
+}
+
 }  // namespace

@@ -87,8 +87,12 @@ TEST(Win32Platform, ArgumentsDropTheProgramNameQuotedOrNot) {
       {L"\"C:\\a b\\P.exe\"", {}},
       {L"C:\\tools\\Fuselor.exe   D:\\\u8868\\ ", {"D:\\" + kHyou + "\\"}},
   };
-  for (const auto& [line, expected] : cases)
+  for (const auto& [line, expected] : cases) {
     EXPECT_EQ(platform::win32::ArgumentsOf(line), expected) << FromWide(line);
+    EXPECT_EQ(platform::win32::ArgumentCountOf(line), expected.size()) << FromWide(line);
+  }
+  // Counted also where one cannot be read, so a start without a user is known as one.
+  EXPECT_EQ(platform::win32::ArgumentCountOf(L"P.exe \"D:\\caf\u00E9 \u301C\" D:\\idx 1 2"), 4u);
 }
 
 TEST(Win32Platform, ProgramDirectoryHoldsTheRunningProgram) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -28,8 +29,9 @@ std::wstring ClassOf(HWND window) {
 }
 
 std::wstring TextOf(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -40,6 +42,8 @@ class BoxAnswerer {
     std::string title;
     std::string text;
     bool icon;
+    long widestLine = 0;  // in the box's font
+    long textWidth = 0;   // of the box's text: where a longer line breaks
   };
 
   BoxAnswerer() : thread_([this] { Loop(); }) {}
@@ -78,13 +82,35 @@ class BoxAnswerer {
       if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
         seen.icon = seen.icon || SendMessageW(child, STM_GETICON, 0, 0) != 0;
       else if (seen.text.empty())
-        seen.text = FromWide(TextOf(child));
+        Read(child, seen);
     }
     {
       std::lock_guard lock(mutex_);
       boxes_.push_back(seen);
     }
     PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  }
+
+  // The text and how its lines measure beside the width the box gave it.
+  static void Read(HWND text, Box& seen) {
+    const std::wstring shown = TextOf(text);
+    seen.text = FromWide(shown);
+    RECT client{};
+    GetClientRect(text, &client);
+    seen.textWidth = client.right;
+    HDC dc = GetDC(text);
+    HGDIOBJ previous =
+        SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0)));
+    for (std::size_t start = 0; start <= shown.size();) {
+      std::size_t end = shown.find(L"\r\n", start);
+      if (end == std::wstring::npos) end = shown.size();
+      SIZE extent{};
+      GetTextExtentPoint32W(dc, shown.c_str() + start, static_cast<int>(end - start), &extent);
+      seen.widestLine = std::max<long>(seen.widestLine, extent.cx);
+      start = end + 2;
+    }
+    SelectObject(dc, previous);
+    ReleaseDC(text, dc);
   }
 
   std::atomic<bool> stop_{false};
@@ -147,10 +173,12 @@ int ScreenDpi() {
   return dpi;
 }
 
-// The form laid out for `dpi` from its 96-DPI layout: every control in its scaled place; labels
-// exactly as large as their text in the font in use, the other controls in their scaled size;
-// no text clipped, no control over another or past the window.
-void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int dpi) {
+// The form laid out for `dpi` from its 96-DPI layout: every control in its scaled place, or,
+// unless `designedPlaces`, right of it (where a wider label needed the room); labels exactly as
+// large as their text in the font in use, the other controls in their scaled size; no text
+// clipped, no control over another or past the window.
+void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int dpi,
+                   bool designedPlaces = true) {
   RECT client{};
   GetClientRect(form.Handle(), &client);
   std::vector<std::pair<std::string, RECT>> placed;
@@ -160,18 +188,21 @@ void ExpectLaidOut(ui::win32::Win32Form& form, const ui::FormDesc& layout, int d
     ASSERT_NE(child, nullptr);
     LOGFONTW font{};
     ASSERT_EQ(GetObjectW(FontOf(child), sizeof font, &font), static_cast<int>(sizeof font));
-    EXPECT_EQ(font.lfHeight, -Scaled(12, dpi));
+    EXPECT_EQ(font.lfHeight, -Scaled(layout.fontHeight, dpi));
     EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(std::wstring(font.lfFaceName), L"\uFF2D\uFF33 \uFF30\u30B4\u30B7\u30C3\u30AF");
 
     const RECT place = PlaceIn(form.Handle(), child);
     const SIZE text = DrawnExtent(child);
-    if (control.kind == ui::ControlKind::kLabel) {
-      EXPECT_EQ(Ltwh(place), (std::vector<long>{Scaled(control.left, dpi), Scaled(control.top, dpi),
-                                                text.cx, text.cy}));
-    } else {
-      EXPECT_EQ(Ltwh(place), ScaledLtwh(control, dpi));
+    std::vector<long> expected = ScaledLtwh(control, dpi);
+    if (control.kind == ui::ControlKind::kLabel)
+      expected = {expected[0], expected[1], text.cx, text.cy};
+    std::vector<long> got = Ltwh(place);
+    if (!designedPlaces) {
+      EXPECT_GE(got[0], expected[0]) << "left of its designed place";
+      got[0] = expected[0];
     }
+    EXPECT_EQ(got, expected);
     if (control.kind == ui::ControlKind::kButton) {
       // Inside the button's raised edges.
       RECT face{};
@@ -200,7 +231,32 @@ TEST(Win32Ui, BothWindowsAreLaidOutForTheScreensDpiWithNoTextClipped) {
   for (const ui::FormDesc& layout : {planner::ParcelorLayout(), merger::FuselorLayout()}) {
     SCOPED_TRACE(layout.caption);
     Window w(layout);
-    ExpectLaidOut(w.native(), layout, dpi);
+    ExpectLaidOut(w.native(), layout, dpi, !testing_support::WiderFont());
+  }
+}
+
+// Labels in a font larger than designed, in any prefix: the fields after them make room, and a
+// window whose fields then reach past its list grows by as much.
+TEST(Win32Ui, WiderLabelsMoveTheirFieldsAsideAndTheWindowGrowsWhereItMust) {
+  struct Case {
+    ui::FormDesc layout;
+    const char* field;  // after the longest label
+    bool grows;         // its fields then reach past its list
+  };
+  const int dpi = ScreenDpi();
+  for (Case c : {Case{planner::ParcelorLayout(), "sizeLimitEdit", false},
+                 Case{merger::FuselorLayout(), "indexFolderEdit", true}}) {
+    SCOPED_TRACE(c.layout.caption);
+    c.layout.fontHeight = 14;
+    Window w(c.layout);
+    ExpectLaidOut(w.native(), c.layout, dpi, false);
+    const auto designed = std::find_if(c.layout.controls.begin(), c.layout.controls.end(),
+                                       [&](const ui::ControlDesc& d) { return d.name == c.field; });
+    EXPECT_GT(PlaceIn(w.native().Handle(), w.native().ControlHandle(c.field)).left,
+              Scaled(designed->left, dpi));
+    RECT frame{};
+    GetWindowRect(w.native().Handle(), &frame);
+    EXPECT_EQ(frame.right - frame.left > Scaled(c.layout.width, dpi), c.grows);
   }
 }
 
@@ -215,10 +271,10 @@ TEST(Win32Ui, AMoveToAMonitorOfAnotherDpiLaysTheWindowOutAgain) {
   RECT frame{};
   GetWindowRect(w.native().Handle(), &frame);
   EXPECT_TRUE(EqualRect(&frame, &suggested));
-  ExpectLaidOut(w.native(), layout, dpi);
+  ExpectLaidOut(w.native(), layout, dpi, !testing_support::WiderFont());
 }
 
-TEST(Win32Ui, ALabelTakesTheSizeOfANewText) {
+TEST(Win32Ui, ALabelTakesTheSizeOfANewTextAndTheRowMakesRoomForIt) {
   Window w;
   HWND label = w.native().ControlHandle("fileLimitLabel");
   const RECT before = PlaceIn(w.native().Handle(), label);
@@ -227,6 +283,13 @@ TEST(Win32Ui, ALabelTakesTheSizeOfANewText) {
   const SIZE text = DrawnExtent(label);
   EXPECT_EQ(Ltwh(after), (std::vector<long>{before.left, before.top, text.cx, text.cy}));
   EXPECT_GT(after.right, before.right);
+  // The rest of the row moved along, in its order.
+  RECT previous = after;
+  for (const char* next : {"fileLimitEdit", "sizeLimitLabel", "sizeLimitEdit"}) {
+    const RECT place = PlaceIn(w.native().Handle(), w.native().ControlHandle(next));
+    EXPECT_GT(place.left, previous.right) << next;
+    previous = place;
+  }
 }
 
 TEST(Win32Ui, TheFormHasTheButtonFaceBackground) {
@@ -289,6 +352,23 @@ TEST(Win32Ui, ShowMessageIsAPlainBoxWithTheTitle) {
   EXPECT_EQ(boxes[0].title, common::texts::kParcelorTitle);
   EXPECT_EQ(boxes[0].text, common::texts::kFinished);
   EXPECT_FALSE(boxes[0].icon);
+}
+
+// The message box breaks a line that is too long for it anywhere, inside a word too: every line
+// of the usage fits, so each breaks where the usage breaks it.
+TEST(Win32Ui, TheUsageBoxBreaksNoLineOfTheUsage) {
+  for (const std::string_view usage :
+       {common::texts::kParcelorUsage, common::texts::kFuselorUsage}) {
+    Window w;
+    BoxAnswerer answerer;
+    w.app.SetUsage(std::string(usage));
+    w.app.ShowUsage();
+    const auto boxes = answerer.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, usage);
+    EXPECT_GT(boxes[0].widestLine, 0);
+    EXPECT_LE(boxes[0].widestLine, boxes[0].textWidth) << usage.substr(0, 40);
+  }
 }
 
 TEST(Win32Ui, RunEndsWithTheExitCodeOfCloseOrHalt) {

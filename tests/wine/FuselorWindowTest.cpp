@@ -18,19 +18,6 @@ ProgramFolder FuselorFolder() {
   return ProgramFolder({FUSELOR_EXE}, {.beside = {}, .tools = {"nmzmerge", "mknmz"}});
 }
 
-// The run record of a planning run in the program folder, written by the Windows functions.
-void Record(const ProgramFolder& s, int groups, const std::string& target,
-            const std::string& index) {
-  const std::string ini = s.prog + "namazu.ini";
-  const std::string section(texts::kSectionResult);
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kFolderCount).c_str(),
-                             std::to_string(groups).c_str(), ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kTargetSourceFolder).c_str(),
-                             target.c_str(), ini.c_str());
-  WritePrivateProfileStringA(section.c_str(), std::string(texts::kIndexFolder).c_str(),
-                             index.c_str(), ini.c_str());
-}
-
 // Group index folders 1_0001 ... as ci.bat leaves them, each with its index file.
 void Groups(const std::string& index, int count) {
   for (int i = 1; i <= count; ++i) {
@@ -41,14 +28,16 @@ void Groups(const std::string& index, int count) {
   }
 }
 
-enum { kFolderList, kRunButton, kIndexFolderEdit };
+enum { kFolderList, kRunButton, kIndexFolderEdit, kIndexFolderBrowse };
 
-// The controls in the order of creation; the edit shows `folder`.
+// The controls in the order of creation; the edit shows `folder`. The edit is narrower than
+// designed by the room of its picker button.
 std::vector<ControlSpec> Layout(const std::string& folder) {
   return {
       {"folderList", "ListBox", 8, 48, 833, 545, "", true},
       {"runButton", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
-      {"indexFolderEdit", "Edit", 256, 16, 585, 20, folder, true},
+      {"indexFolderEdit", "Edit", 256, 16, 502, 20, folder, true},
+      {"indexFolderBrowse", "Button", 766, 16, 75, 20, std::string(texts::kBrowseButton), true},
       {"indexFolderLabel", "Static", 104, 16, 141, 12, std::string(texts::kIndexFolder), false},
   };
 }
@@ -63,9 +52,21 @@ TEST(FuselorWindow, OpensWithItsControlsInPlaceAndTheFolderOfTheRunRecord) {
                 std::string(texts::kFuselorTitle));
     // Without a record the edit is empty: the design-time text never shows.
     ExpectControls(w.form, Layout(record ? "D:\\idx\\" : ""));
-    ExpectTabOrder(w.form, {w[kFolderList], w[kRunButton], w[kIndexFolderEdit]});
+    ExpectTabOrder(w.form,
+                   {w[kFolderList], w[kRunButton], w[kIndexFolderEdit], w[kIndexFolderBrowse]});
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
+}
+
+TEST(FuselorWindow, TheFolderButtonOpensTheSystemsFolderPickerAndFillsTheField) {
+  ProgramFolder s = FuselorFolder();
+  const std::string picked = s.temp.path() + "idx";
+  MakeFolder(picked);
+  ProgramWindow w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  EXPECT_EQ(w.PickFolder(kIndexFolderBrowse, picked), texts::kIndexFolder);
+  EXPECT_EQ(TextOf(w[kIndexFolderEdit]), picked);
+  EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
 TEST(FuselorWindow, EachClickWritesCmBatAndListsTheSubFoldersAgain) {
@@ -111,7 +112,8 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
   Groups(idx, 2);
   const std::string said = std::string(texts::kNoRunRecord) + "\r\n" + s.prog + "namazu.ini";
   {
-    // From the window: the box, and the window stays for the user.
+    // From the window: the box, and the window stays for the user. (Without a user, see
+    // UnattendedTest.cpp.)
     ProgramWindow w(s.exe, "");
     ASSERT_NE(w.form, nullptr);
     SetText(w[kIndexFolderEdit], idx);
@@ -123,13 +125,6 @@ TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
     EXPECT_TRUE(IsWindowVisible(w.form));
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
-  // Unattended: the box, then the end with exit code 1.
-  Process run(s.exe, idx);
-  HWND box = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (box = MessageBoxOf(run.id())) != nullptr; }, 30s));
-  EXPECT_EQ(ReadBox(box).text, said);
-  CloseBox(box);
-  EXPECT_EQ(run.Wait(20s), 1);
   EXPECT_FALSE(Exists(idx + "cm.bat"));
 }
 
@@ -165,17 +160,6 @@ TEST(FuselorWindow, UnattendedRunsWriteCmBatForTheFirstArgument) {
         std::string::npos)
         << script;
   }
-  // A folder where cm.bat cannot be made: the error stays on screen, exit code 1 on close.
-  ProgramFolder s = FuselorFolder();
-  Record(s, 2, "C:\\docs\\", "");
-  ProgramWindow w(s.exe, s.temp.path() + "missing");
-  ASSERT_NE(w.form, nullptr);
-  HWND box = w.WaitBox(20s);
-  ASSERT_NE(box, nullptr);
-  CloseBox(box);
-  Sleep(1000);
-  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr) << "the run starts on the first activation only";
-  EXPECT_EQ(w.CloseAndWait(), 1);
 }
 
 TEST(FuselorWindow, CmBatMergesEveryRoundCopiesAndIndexesUnderTheInterpreter) {

@@ -20,11 +20,15 @@ ProgramFolder ParcelorFolder() {
 }
 
 // The controls in the order of creation: tab stops by tab order first.
+// The list is shorter than designed by the room of the status line below it; each folder field
+// has its picker button after it.
 const std::vector<ControlSpec> kControls = {
     {"runButton", "Button", 16, 16, 75, 25, std::string(texts::kCreateButton), true},
-    {"planList", "ListBox", 8, 96, 1049, 497, "", true},
+    {"planList", "ListBox", 8, 96, 1049, 477, "", true},
     {"sourceFolderEdit", "Edit", 256, 16, 593, 20, "", true},
+    {"sourceFolderBrowse", "Button", 857, 16, 75, 20, std::string(texts::kBrowseButton), true},
     {"indexFolderEdit", "Edit", 256, 40, 593, 20, "", true},
+    {"indexFolderBrowse", "Button", 857, 40, 75, 20, std::string(texts::kBrowseButton), true},
     {"fileLimitEdit", "Edit", 208, 64, 121, 20, "1000", true},
     {"sizeLimitEdit", "Edit", 560, 64, 121, 20, "100000000", true},
     {"sourceFolderLabel", "Static", 104, 16, 138, 12, std::string(texts::kTargetSourceFolder),
@@ -33,8 +37,19 @@ const std::vector<ControlSpec> kControls = {
     {"fileLimitLabel", "Static", 104, 64, 87, 12, std::string(texts::kLimitFileCount), false},
     {"sizeLimitLabel", "Static", 384, 64, 161, 12, std::string(texts::kLimitFolderSizeLabel),
      false},
+    {"statusLine", "Static", 8, 577, 1049, 14, "", false},
 };
-enum { kRunButton, kPlanList, kSourceFolderEdit, kIndexFolderEdit, kFileLimitEdit, kSizeLimitEdit };
+enum {
+  kRunButton,
+  kPlanList,
+  kSourceFolderEdit,
+  kSourceFolderBrowse,
+  kIndexFolderEdit,
+  kIndexFolderBrowse,
+  kFileLimitEdit,
+  kSizeLimitEdit,
+  kStatusLine = 12,
+};
 
 struct Window : ProgramWindow {
   using ProgramWindow::ProgramWindow;
@@ -58,13 +73,36 @@ TEST(ParcelorWindow, OpensWithItsControlsInPlaceAndRunsNothingWithThreeArguments
     ExpectFrame(w.form, std::string(texts::kParcelorCaption), {194, 148, 194 + 1084, 148 + 640},
                 std::string(texts::kParcelorTitle));
     ExpectControls(w.form, kControls);
-    ExpectTabOrder(w.form, {w[kRunButton], w[kPlanList], w[kSourceFolderEdit], w[kIndexFolderEdit],
-                            w[kFileLimitEdit], w[kSizeLimitEdit]});
+    ExpectTabOrder(
+        w.form, {w[kRunButton], w[kPlanList], w[kSourceFolderEdit], w[kSourceFolderBrowse],
+                 w[kIndexFolderEdit], w[kIndexFolderBrowse], w[kFileLimitEdit], w[kSizeLimitEdit]});
     Sleep(500);  // an unattended run would have started by now
     EXPECT_TRUE(ListLines(w[kPlanList]).empty());
     EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
     EXPECT_EQ(w.CloseAndWait(), 0);
   }
+}
+
+TEST(ParcelorWindow, EachFolderButtonOpensTheSystemsFolderPickerAndFillsItsField) {
+  ProgramFolder s = ParcelorFolder();
+  const std::string start = s.temp.path() + "start", picked = s.temp.path() + kHyou;
+  MakeFolder(start);
+  MakeFolder(picked);
+  Window w(s.exe, "");
+  ASSERT_NE(w.form, nullptr);
+  struct Case {
+    int button, field;
+    std::string_view title;
+  };
+  for (const Case& c : {Case{kSourceFolderBrowse, kSourceFolderEdit, texts::kTargetSourceFolder},
+                        Case{kIndexFolderBrowse, kIndexFolderEdit, texts::kIndexFolder}}) {
+    SetText(w[c.field], start);
+    EXPECT_EQ(w.PickFolder(c.button, ""), c.title) << "titled with the field's name";
+    EXPECT_EQ(TextOf(w[c.field]), start) << "cancelled: the field keeps its text";
+    EXPECT_EQ(w.PickFolder(c.button, picked), c.title);
+    EXPECT_EQ(TextOf(w[c.field]), picked);
+  }
+  EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
 TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
@@ -88,6 +126,13 @@ TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
       ListLines(w[kPlanList]),
       (Lines{src + "A\\:3:1:3**********3:3", src + "B\\====", src + kHyou + "\\:3:1:8**********3:3",
              "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\"}));
+  // The status line: what the walk counted, and that it is over.
+  const std::string status = TextOf(w[kStatusLine]);
+  const std::string counted = std::string(texts::kFolderCount) + " 4  " +
+                              std::string(texts::kFileCount) + " 8  " +
+                              std::string(texts::kElapsed) + " ";
+  EXPECT_EQ(status.rfind(counted, 0), 0u) << status;
+  EXPECT_EQ(status.substr(status.size() - texts::kReadingDone.size()), texts::kReadingDone);
   Screenshot(ShotPath("parcelor-window"));
   CloseBox(box);
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(w[kRunButton]) != FALSE; }, 5s));
@@ -265,23 +310,6 @@ TEST(ParcelorWindow, UnattendedRunsWriteCiBatAndEndWithExitCodeZero) {
         << "ci.bat, ci-excluded.txt and a folder, .log, .err each";
     EXPECT_EQ(Names(work), Lines{}) << "nothing lands in the current folder";
   }
-}
-
-TEST(ParcelorWindow, AFailedUnattendedRunKeepsTheWindowAndEndsWithExitCodeOne) {
-  ProgramFolder s = ParcelorFolder();
-  MakeTree(s.temp.path() + "src\\", {{"A", 1}});
-  WriteFile(s.temp.path() + "file", "x");
-  Window w(s.exe, s.temp.path() + "src " + s.temp.path() + "file\\idx 1000 100000000");
-  ASSERT_NE(w.form, nullptr);
-  HWND box = w.WaitBox();
-  ASSERT_NE(box, nullptr);
-  EXPECT_TRUE(ReadBox(box).icon);
-  CloseBox(box);
-  // The window is active again, but the run does not start a second time.
-  Sleep(1500);
-  EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
-  EXPECT_TRUE(IsWindowVisible(w.form));
-  EXPECT_EQ(w.CloseAndWait(), 1);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ class ProgramFolder {
   void PutToolsOnPath() const;
 };
 
+// The run record of a planning run in the program folder, written by the Windows functions.
+void Record(const ProgramFolder& s, int groups, const std::string& target,
+            const std::string& index);
+
 // A program started from its folder and the first window of class NcForm it shows, with the
 // window's controls in the order of creation.
 struct ProgramWindow {
@@ -50,6 +54,10 @@ struct ProgramWindow {
   void Click(int button) const;
   // The program's message box once it shows; null after the time.
   HWND WaitBox(std::chrono::milliseconds limit = std::chrono::seconds(60)) const;
+  // Clicks `button`, which opens the system's folder picker, and there types `folder` as the
+  // name and presses OK, or, for an empty one, cancels. The picker's title; empty when none
+  // opened.
+  std::string PickFolder(int button, const std::string& folder) const;
   // Closes the window; the program's exit code, or -1 when it did not end.
   long CloseAndWait();
 };

@@ -99,13 +99,43 @@ std::vector<std::vector<std::string>> Calls(const std::string& argsFile) {
   return calls;
 }
 
+namespace {
+
+HANDLE Inheritable(const std::string& path);
+
+}  // namespace
+
 Process::Process(const std::string& exe, const std::string& arguments, const std::string& folder) {
-  std::wstring line = L"\"" + Wide(exe) + L"\"";
-  if (!arguments.empty()) line += L" " + Wide(arguments);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  if (!CreateProcessW(Wide(exe).c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      folder.empty() ? nullptr : Wide(folder).c_str(), &startup, &info_))
+  Start(exe, arguments, folder, startup, FALSE);
+}
+
+Process::Process(const std::string& exe, const std::string& arguments, const Output& output) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = Inheritable(output.out);
+  startup.hStdError = Inheritable(output.err);
+  // The program holds its own copies; these go whether it started or not.
+  struct Close {
+    const STARTUPINFOW& s;
+    ~Close() {
+      CloseHandle(s.hStdOutput);
+      CloseHandle(s.hStdError);
+    }
+  } close{startup};
+  Start(exe, arguments, "", startup, TRUE);
+}
+
+void Process::Start(const std::string& exe, const std::string& arguments, const std::string& folder,
+                    const STARTUPINFOW& startup, BOOL inherit) {
+  std::wstring line = L"\"" + Wide(exe) + L"\"";
+  if (!arguments.empty()) line += L" " + Wide(arguments);
+  STARTUPINFOW copy = startup;
+  if (!CreateProcessW(Wide(exe).c_str(), line.data(), nullptr, nullptr, inherit, 0, nullptr,
+                      folder.empty() ? nullptr : Wide(folder).c_str(), &copy, &info_))
     throw std::runtime_error("cannot start " + exe);
 }
 
@@ -334,6 +364,11 @@ void ExpectControls(HWND form, const std::vector<ControlSpec>& layout) {
       place.resize(2);
       expected.resize(2);
     }
+    if (testing_support::WiderFont()) {
+      // Room for a wider label: right of the designed place, never left of it.
+      EXPECT_GE(place[0], expected[0]) << e.name;
+      place[0] = expected[0];
+    }
     EXPECT_EQ(place, expected) << e.name;
     EXPECT_EQ(TextOf(control), e.text) << e.name;
     EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP) != 0, e.tabStop) << e.name;
@@ -376,8 +411,10 @@ void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std
   EXPECT_EQ(TextOf(form), caption);
   RECT r{};
   GetWindowRect(form, &r);
-  const long width = Scaled(designed.right - designed.left);
+  long width = Scaled(designed.right - designed.left);
   const long height = Scaled(designed.bottom - designed.top);
+  // A wider label may have widened the window.
+  if (testing_support::WiderFont() && r.right - r.left > width) width = r.right - r.left;
   EXPECT_EQ((std::vector<long>{r.right - r.left, r.bottom - r.top}),
             (std::vector<long>{width, height}))
       << "the designed size";
@@ -401,7 +438,8 @@ void ExpectFrame(HWND form, const std::string& caption, RECT designed, const std
 std::string ShotPath(const std::string& name) {
   const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
   return std::string(SHOT_DIR) + "/" + name + "-" + std::to_string(testing_support::ExpectedDpi()) +
-         "dpi-" + std::to_string(width) + "x" + std::to_string(height) + ".png";
+         "dpi-" + std::to_string(width) + "x" + std::to_string(height) +
+         (testing_support::WiderFont() ? "-wider-font" : "") + ".png";
 }
 
 void Screenshot(const std::string& linuxPath) {

@@ -35,6 +35,12 @@ class Process {
  public:
   // Starts `exe` with the command-line text after the program name, in `folder`.
   Process(const std::string& exe, const std::string& arguments, const std::string& folder = "");
+  // Files, made anew, that take a started program's standard output and error.
+  struct Output {
+    std::string out, err;
+  };
+  // Starts `exe` as above, its standard output and error redirected to files.
+  Process(const std::string& exe, const std::string& arguments, const Output& output);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -44,6 +50,9 @@ class Process {
   long Wait(std::chrono::milliseconds limit);
 
  private:
+  void Start(const std::string& exe, const std::string& arguments, const std::string& folder,
+             const STARTUPINFOW& startup, BOOL inherit);
+
   PROCESS_INFORMATION info_{};
 };
 
@@ -86,7 +95,8 @@ struct ControlSpec {
   bool tabStop;
 };
 // The layouts are given at 96 DPI; the checks scale them to the DPI the tests expect
-// (testing_support::ExpectedDpi).
+// (testing_support::ExpectedDpi). In a prefix with a wider font (testing_support::WiderFont) a
+// control may sit right of its place and a window be wider, to make room for a label.
 // Checks the form's controls, in the order of creation, against the layout (gtest checks):
 // class, text, tab stop, place, and the size of all but the labels; none over another or past
 // the window's edge.
@@ -111,8 +121,8 @@ bool WaitFor(F done, std::chrono::milliseconds limit) {
 
 // A picture of the whole display for people to look at: `linuxPath` is a PNG file.
 void Screenshot(const std::string& linuxPath);
-// Where the screenshot `name` goes: the build folder, with the DPI and the screen size in the
-// file name, so the runs at each scale and screen keep their own.
+// Where the screenshot `name` goes: the build folder, with the DPI, the screen size and a wider
+// font in the file name, so the runs at each scale, screen and font keep their own.
 std::string ShotPath(const std::string& name);
 
 }  // namespace wine_driver

@@ -9,9 +9,15 @@ std::unique_ptr<Form> HeadlessApplication::CreateForm(const FormDesc& desc) {
   return std::make_unique<HeadlessForm>(*this, desc);
 }
 
-void HeadlessApplication::ShowMessage(const std::string& text) {
+void HeadlessApplication::ShowBox(const std::string& text) {
   boxes_.push_back({title_, text, false});
   ToConsole(true, title_ + ": " + text);
+}
+
+std::optional<std::string> HeadlessApplication::PickFolder(const std::string& title,
+                                                           const std::string& start) {
+  pickerCalls.push_back({title, start});
+  return folderToPick;
 }
 
 void HeadlessApplication::ShowUsage() {
@@ -32,11 +38,16 @@ void HeadlessApplication::ToConsole(bool error, const std::string& text) {
   }
 }
 
-void HeadlessApplication::Dispatch(const std::function<void()>& handler) {
+void HeadlessApplication::Dispatch(Form& form, const std::function<void()>& handler) {
   if (!handler) return;
   try {
     handler();
   } catch (const std::exception& e) {
+    if (ReportUnattended(e.what())) {
+      exitCode_ = 1;
+      form.Close();
+      return;
+    }
     // The default error report: the window stays, the handler is over.
     boxes_.push_back({title_, e.what(), true});
     ToConsole(true, title_ + ": " + e.what());
@@ -48,6 +59,8 @@ int HeadlessApplication::Run(Form& mainForm) {
   try {
     form.Activate();
   } catch (const Halt& halt) {
+    // The program ends, and its window with it.
+    form.Close();
     return halt.exitCode;
   }
   if (usage_.empty() || form.Closed() || !boxes_.empty()) return exitCode_;
@@ -92,11 +105,11 @@ void HeadlessForm::OnClick(std::string_view button, std::function<void()> handle
 
 void HeadlessForm::Click(std::string_view button) {
   auto it = clicks_.find(button);
-  if (it != clicks_.end() && ControlNamed(button).Enabled()) app_.Dispatch(it->second);
+  if (it != clicks_.end() && ControlNamed(button).Enabled()) app_.Dispatch(*this, it->second);
 }
 
 void HeadlessForm::Activate() {
-  app_.Dispatch(activate_);
+  app_.Dispatch(*this, activate_);
 }
 
 }  // namespace ui::headless

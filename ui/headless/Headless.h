@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,15 +27,18 @@ class HeadlessApplication : public Application {
   void ShowUsage() override;
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override { ++pumped_; }
-  void ShowMessage(const std::string& text) override;
+  // Answers with `folderToPick`, and keeps what it was asked in `pickerCalls`.
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& start) override;
   void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
   // Activates the form once (the unattended start) and returns the exit code. With a usage set
   // (the programs on Linux, which have no window to wait in), a start that leaves the window
   // waiting for a user gives the usage to standard error and exit code 2 instead.
   int Run(Form& mainForm) override;
 
-  // Runs a handler as the message loop would: an escaping error becomes the error report.
-  void Dispatch(const std::function<void()>& handler);
+  // Runs a handler of `form` as the message loop would: an escaping error becomes the error
+  // report, or, in a run without a user, is reported there and closes the form with exit code 1.
+  void Dispatch(Form& form, const std::function<void()>& handler);
 
   struct Box {
     std::string title;
@@ -43,6 +47,17 @@ class HeadlessApplication : public Application {
   };
   const std::vector<Box>& Boxes() const { return boxes_; }
   int Pumped() const { return pumped_; }
+
+  // The folder picker as a test sets it: the folder a user would choose (nothing: cancelled).
+  std::optional<std::string> folderToPick;
+  struct PickerCall {
+    std::string title;
+    std::string start;
+  };
+  std::vector<PickerCall> pickerCalls;
+
+ protected:
+  void ShowBox(const std::string& text) override;
 
  private:
   void ToConsole(bool error, const std::string& text);

@@ -8,6 +8,8 @@
 
 #include "platform/win32/Encoding.h"
 #include "resources/ResourceIds.h"
+#include "ui/LabelRoom.h"
+#include "ui/win32/FolderPicker.h"
 #include "ui/win32/Metrics.h"
 
 namespace ui::win32 {
@@ -22,6 +24,9 @@ constexpr wchar_t kFormClass[] = L"NcForm";
 // The activation handler runs from the queue, once the system has finished activating.
 constexpr UINT kActivated = WM_APP + 1;
 constexpr int kFirstControlId = 100;  // clear of IDOK and IDCANCEL, which dialog keys send
+// The least room between a label's text and the control after it, at 96 DPI, when a font wider
+// than designed moves that control.
+constexpr int kLabelGap = 6;
 
 HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
@@ -73,6 +78,9 @@ Kind KindOf(ControlKind kind) {
       return {L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
     case ControlKind::kEdit:
       return {L"EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::kStatus:
+      // One line at its designed size: the middle of a long path gives way to an ellipsis.
+      return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS, 0};
     case ControlKind::kLabel:
       break;
   }
@@ -150,7 +158,16 @@ void Win32Application::ProcessMessages() {
   }
 }
 
-void Win32Application::ShowMessage(const std::string& text) {
+std::optional<std::string> Win32Application::PickFolder(const std::string& title,
+                                                        const std::string& start) {
+  HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
+  const std::optional<std::wstring> folder = win32::PickFolder(owner, ToWide(title), ToWide(start));
+  if (!folder) return std::nullopt;
+  // The folder goes into scripts and the settings file: exactly, or not at all.
+  return platform::win32::FromWideExact(*folder);
+}
+
+void Win32Application::ShowBox(const std::string& text) {
   HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
   MessageBoxW(owner, ToWide(text).c_str(), ToWide(title_).c_str(), MB_OK);
 }
@@ -170,22 +187,34 @@ void Win32Application::Dispatch(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const Halt& halt) {
-    exitCode_ = halt.exitCode;
-    if (mainForm_ != nullptr) mainForm_->Close();
-    PostQuitMessage(exitCode_);
+    End(halt.exitCode);
   } catch (const std::exception& e) {
-    try {
-      ReportError(e.what());
-    } catch (...) {
+    if (ReportUnattended(e.what())) {
+      End(1);
+    } else {
+      try {
+        ReportError(e.what());
+      } catch (...) {
+      }
     }
   } catch (...) {
-    try {
-      ReportError("unknown error");
-    } catch (...) {
+    if (ReportUnattended("unknown error")) {
+      End(1);
+    } else {
+      try {
+        ReportError("unknown error");
+      } catch (...) {
+      }
     }
   }
   --depth_;
   if (depth_ == 0 && mainForm_ != nullptr) mainForm_->FinishPendingClose();
+}
+
+void Win32Application::End(int exitCode) {
+  exitCode_ = exitCode;
+  if (mainForm_ != nullptr) mainForm_->Close();
+  PostQuitMessage(exitCode_);
 }
 
 int Win32Application::Run(Form& mainForm) {
@@ -244,7 +273,9 @@ std::string Win32Control::Text() const {
 
 void Win32Control::SetText(const std::string& text) {
   SetWindowTextW(window_, ToWide(text).c_str());
-  if (fitsText_) FitToText(window_);
+  if (!resized_) return;
+  FitToText(window_);
+  resized_();
 }
 
 void Win32Control::SetEnabled(bool enabled) {
@@ -329,8 +360,9 @@ Win32Form::Win32Form(Win32Application& app, const FormDesc& desc) : app_(app), d
     if (control.kind == ControlKind::kListBox) {
       lists_[control.name] = std::make_unique<Win32List>(child);
     } else {
-      controls_[control.name] =
-          std::make_unique<Win32Control>(child, control.kind == ControlKind::kLabel);
+      std::function<void()> resized;
+      if (control.kind == ControlKind::kLabel) resized = [this] { LabelResized(); };
+      controls_[control.name] = std::make_unique<Win32Control>(child, std::move(resized));
     }
     if (focus_ == nullptr && control.tabOrder >= 0) focus_ = child;
   }
@@ -354,11 +386,48 @@ void Win32Form::LayOut(int dpi) {
   if (font_ != nullptr) DeleteObject(font_);
   font_ = font;
   dpi_ = dpi;
+  ArrangeRows();
+}
+
+void Win32Form::ArrangeRows() {
+  std::vector<LaidOut> controls;
+  for (const Child& child : children_) {
+    const ControlDesc& control = *child.desc;
+    LaidOut laidOut{{ScaleToDpi(control.left, dpi_), ScaleToDpi(control.top, dpi_),
+                     ScaleToDpi(control.width, dpi_), ScaleToDpi(control.height, dpi_)},
+                    control.kind == ControlKind::kLabel};
+    if (laidOut.label) {
+      RECT text{};
+      GetWindowRect(child.window, &text);
+      laidOut.rect.width = text.right - text.left;
+      laidOut.rect.height = text.bottom - text.top;
+    }
+    controls.push_back(laidOut);
+  }
+  growth_ = MakeRoomForLabels(controls, ScaleToDpi(kLabelGap, dpi_));
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    SetWindowPos(children_[i].window, nullptr, controls[i].rect.left, controls[i].rect.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+void Win32Form::LabelResized() {
+  const int before = Width();
+  ArrangeRows();
+  if (Width() == before) return;
+  RECT frame{};
+  GetWindowRect(window_, &frame);
+  SetWindowPos(window_, nullptr, 0, 0, Width(), frame.bottom - frame.top,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+int Win32Form::Width() const {
+  return ScaleToDpi(desc_.width, dpi_) + growth_;
 }
 
 void Win32Form::PlaceOnScreen() {
-  const ScreenRect designed{ScaleToDpi(desc_.left, dpi_), ScaleToDpi(desc_.top, dpi_),
-                            ScaleToDpi(desc_.width, dpi_), ScaleToDpi(desc_.height, dpi_)};
+  const ScreenRect designed{ScaleToDpi(desc_.left, dpi_), ScaleToDpi(desc_.top, dpi_), Width(),
+                            ScaleToDpi(desc_.height, dpi_)};
   const ScreenRect place = PlaceInWorkArea(designed, WorkAreaNear(designed));
   SetWindowPos(window_, nullptr, place.left, place.top, place.width, place.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
@@ -447,7 +516,7 @@ LRESULT Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       const int dpi = dpi_ > 0 ? dpi_ : SystemDpi();
       limits->ptMaxTrackSize.x =
-          std::max<LONG>(limits->ptMaxTrackSize.x, ScaleToDpi(desc_.width, dpi));
+          std::max<LONG>(limits->ptMaxTrackSize.x, ScaleToDpi(desc_.width, dpi) + growth_);
       limits->ptMaxTrackSize.y =
           std::max<LONG>(limits->ptMaxTrackSize.y, ScaleToDpi(desc_.height, dpi));
       return 0;
@@ -457,9 +526,10 @@ LRESULT Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       // suggests the place and size there.
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       LayOut(HIWORD(wParam));
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                   suggested->right - suggested->left, suggested->bottom - suggested->top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      // The labels may need other room at this DPI.
+      const int width = std::max<int>(suggested->right - suggested->left, Width());
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, width,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
     case WM_CLOSE:

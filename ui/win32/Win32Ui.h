@@ -29,12 +29,14 @@ class Win32Application : public Application {
   void ShowUsage() override;
   std::unique_ptr<Form> CreateForm(const FormDesc& desc) override;
   void ProcessMessages() override;
-  void ShowMessage(const std::string& text) override;
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& start) override;
   void SetExitCode(int exitCode) override { exitCode_ = exitCode; }
   int Run(Form& mainForm) override;
 
   // Runs an event handler. Nothing escapes: an error becomes the default error report (the
-  // window stays), ui::Halt ends the program with its exit code.
+  // window stays), ui::Halt ends the program with its exit code. In a run without a user, an
+  // error is reported there and ends the program with exit code 1.
   void Dispatch(const std::function<void()>& handler);
   // The default error report: a message box with the error's text, titled with the title.
   void ReportError(const std::string& text);
@@ -45,9 +47,14 @@ class Win32Application : public Application {
   bool Busy() const { return depth_ > 0; }
   void FormDestroyed(Win32Form& form);
 
+ protected:
+  void ShowBox(const std::string& text) override;
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   bool Translate(MSG& msg);
+  // Closes the main form and leaves the message loop with `exitCode`.
+  void End(int exitCode);
 
   std::string title_;
   std::string usage_;
@@ -59,8 +66,9 @@ class Win32Application : public Application {
 
 class Win32Control : public Control {
  public:
-  // A control that `fitsText` (a label) takes the size of its text whenever the text changes.
-  Win32Control(HWND window, bool fitsText) : window_(window), fitsText_(fitsText) {}
+  // A label takes the size of its text whenever the text changes, and then calls `resized`.
+  Win32Control(HWND window, std::function<void()> resized = {})
+      : window_(window), resized_(std::move(resized)) {}
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SetEnabled(bool enabled) override;
@@ -68,7 +76,7 @@ class Win32Control : public Control {
 
  private:
   HWND window_;
-  bool fitsText_;
+  std::function<void()> resized_;  // set for labels only
 };
 
 class Win32List : public ListBox {
@@ -114,6 +122,13 @@ class Win32Form : public Form {
   void CloseNow();
   // Places, sizes, font and list lines for `dpi`.
   void LayOut(int dpi);
+  // The designed places at the form's DPI, moved where a label's text needs more room (see
+  // MakeRoomForLabels); the form grows by what the controls then need.
+  void ArrangeRows();
+  // A label took the size of a new text: the rows again, and the window's width with them.
+  void LabelResized();
+  // The window's outer width: the designed one at the form's DPI, and what the labels need.
+  int Width() const;
   // The designed place and size at the window's DPI, moved into the monitor's work area.
   void PlaceOnScreen();
 
@@ -127,6 +142,7 @@ class Win32Form : public Form {
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   int dpi_ = 0;
+  int growth_ = 0;               // pixels the window is wider than designed, for labels' room
   std::vector<Child> children_;  // in the order of creation
   HWND focus_ = nullptr;         // the control to give the focus back to on activation
   std::map<std::string, std::unique_ptr<Win32Control>, std::less<>> controls_;
