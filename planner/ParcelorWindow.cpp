@@ -3,8 +3,6 @@
 #include "common/Texts.h"
 #include "planner/ParcelorLayout.h"
 #include "planner/RunPlanner.h"
-#include "planner/WriteIndexBatch.h"
-#include "planner/WriteLeftOutList.h"
 #include "ui/UnattendedStart.h"
 
 namespace planner {
@@ -47,13 +45,9 @@ void ParcelorWindow::OnRunClick() {
 }
 
 void ParcelorWindow::Run() {
-  const common::PlannerTexts texts = Texts();
   Plan plan;
   try {
-    plan = RunPlanner(fs_,
-                      {texts.sourceFolder, texts.indexFolder, texts.fileLimit, texts.sizeLimit,
-                       programDirectory_},
-                      *this);
+    plan = RunPlanner(fs_, {Texts(), programDirectory_, [this] { return Texts(); }}, *this);
   } catch (...) {
     feed_.Flush();  // the lines listed so far stay
     throw;
@@ -63,11 +57,6 @@ void ParcelorWindow::Run() {
     app_.ShowMessage(std::string(common::texts::kBufferOverflow));
     app_.Terminate(1);
   }
-  WriteIndexBatch(fs_, plan);
-  WriteLeftOutList(fs_, plan);
-  // The texts as they stand now: a text changed during the walk is stored as changed.
-  common::WriteRunRecord(fs_, programDirectory_, Texts(),
-                         {plan.groupCount, plan.sourceFolder, plan.indexFolder});
 }
 
 common::PlannerTexts ParcelorWindow::Texts() const {

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/RunRecord.h"
 
 namespace planner {
 
 // What a planning run is asked: the four texts of the window or the command line as typed,
-// and the folder of the running program, where the checker lies.
+// and the folder of the running program, where the checker lies and the run record goes.
 struct PlanRequest {
-  std::string sourceFolder;
-  std::string indexFolder;
-  std::string fileLimit;
-  std::string sizeLimit;
+  common::PlannerTexts texts;
   std::string programDirectory;
+  // The texts the run record stores, read when it is written: a window's edits as they stand
+  // then, so that a text changed during the walk is stored as changed. Unset: `texts`.
+  std::function<common::PlannerTexts()> textsToRecord;
 };
 
 // One decision of the walk, classified by its neighbours in the plan list.
@@ -48,7 +51,7 @@ struct LeftOutFolder {
 struct Plan {
   enum class Stop {
     kNone,
-    kTableFull,  // a walk table ran full: nothing may be written
+    kTableFull,  // a walk table ran full: nothing was written
   };
 
   std::string sourceFolder;  // with its trailing backslash

@@ -20,12 +20,6 @@ std::string_view WalkState::Row(std::int32_t entry, std::int32_t row) const {
   return f->name;
 }
 
-std::string_view WalkState::CurpathRow(std::int32_t row) const {
-  if (row == 1) return sourceRow;
-  if (row < 1 || static_cast<std::size_t>(row) >= curpath.size()) return {};
-  return folders[static_cast<std::size_t>(curpath[static_cast<std::size_t>(row)])].name;
-}
-
 std::string WalkState::PathOf(std::int32_t entry, std::int32_t rows) const {
   std::string path(Row(entry, 1));
   for (std::int32_t row = 2; row <= rows; ++row) {

@@ -76,7 +76,7 @@ TEST(HostileTree, AwkwardNamesEachBecomeTheirOwnGroup) {
   std::vector<std::pair<std::string, int>> tree;
   for (const auto& [name, argument] : names) tree.push_back({name, 3});
   f.AddTree("D:\\src", tree);
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   Lines expected;
   int group = 0;
   for (const auto& [name, argument] : names) expected.push_back(MknmzLine(++group, argument));
@@ -89,7 +89,7 @@ TEST(HostileTree, ANameEndingInA5CSecondByteGetsItsOwnBackslash) {
   // would lose its backslash and the parent would no longer be found in it.
   PlannerFixture f;
   f.AddTree("D:\\src", {{kHyou + "\\" + kHyou, 3}, {kHyou + "\\x", 1}, {"y", 1}});
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   const std::string parent = "D:\\src\\" + kHyou + "\\";
   const std::string child = parent + kHyou + "\\";
   EXPECT_EQ(PlannerFixture::Folders(plan), (Lines{child, parent + "x\\", parent, "D:\\src\\y\\"}));
@@ -103,7 +103,7 @@ TEST(HostileTree, NamesThatDifferOnlyInCaseAreNotCoveredByEachOther) {
   // On a disk that tells case apart, "A" holds "a": neither entry may swallow the other.
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A\\a", 3}, {"A\\b", 1}, {"a", 3}});
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   EXPECT_EQ(PlannerFixture::Folders(plan),
             (Lines{"D:\\src\\A\\a\\", "D:\\src\\A\\b\\", "D:\\src\\A\\", "D:\\src\\a\\"}));
   EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
@@ -118,7 +118,7 @@ TEST(HostileTree, NamesNoScriptLineCanCarryLeaveThePlanAndNothingElse) {
   for (const std::string name : {"a\"& echo INJECTED", "a\r\necho INJECTED", "%PATH%"}) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {name, 3}, {"B", 3}});
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
     EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
               (Lines{MknmzLine(1, "D:\\src\\A\\"), MknmzLine(2, "D:\\src\\B\\")}));
     ASSERT_EQ(plan.leftOut.size(), 1u);
@@ -175,7 +175,7 @@ TEST(HostileTree, FoldersRemovedDuringTheWalkCountAsWhatWasSeen) {
     f.fs.onUse = [&](Op op, const std::string& path) {
       if (op == c.when && path == c.at && ++seen == c.after) f.fs.RemoveTree(c.remove);
     };
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
     EXPECT_EQ(PlannerFixture::Folders(plan), c.plan);
     EXPECT_EQ(plan.totalFiles, c.total);
     Lines expected;
@@ -211,7 +211,7 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
   {
     PlannerFixture f;
     f.AddTree("D:\\src", {{Nested(49), 1}});
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "0", "100000000");
     // Every folder on the chain exceeds; only the deepest one is a group.
     ASSERT_EQ(plan.entries.size(), 48u);
     EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
@@ -221,7 +221,7 @@ TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     for (int i = 0; i < 5000; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
-    f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
+    f.Run("D:\\src", "D:\\idx", "0", "100000000");
     const Lines folders = IndexedFolders(f.fs.Content("D:\\idx\\ci.bat"));
     ASSERT_EQ(folders.size(), 5000u);
     EXPECT_EQ(folders.back(), MknmzLine(5000, "D:\\src\\14999\\"));

@@ -67,6 +67,22 @@ TEST(ParcelorWindow, TheRecordHoldsAbsoluteFolders) {
   EXPECT_EQ(record.groupCount, 2);
 }
 
+// The plan takes the texts as they stood at the click; the record stores them as they stand
+// when it is written.
+TEST(ParcelorWindow, ATextChangedDuringTheWalkIsRecordedAsChanged) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  Type(f, "D:\\src");
+  f.fs.onUse = [&](MemoryFileSystem::Op op, const std::string& path) {
+    if (op == MemoryFileSystem::Op::kListFolder && path == "D:\\src\\B\\")
+      f.Type("fileLimitEdit", "7");
+  };
+  f.Form().Click("runButton");
+  EXPECT_EQ(f.ListLines("planList"), kPlanLines);
+  EXPECT_EQ(common::ReadPlannerTexts(f.fs, f.system.programDirectory).fileLimit, "7");
+  EXPECT_EQ(common::ReadRunRecord(f.fs, f.system.programDirectory).groupCount, 2);
+}
+
 TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
   ParcelorFixture f;
   AddTree(f.fs);

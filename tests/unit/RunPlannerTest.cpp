@@ -2,6 +2,7 @@
 
 #include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
+#include "planner/WriteIndexBatch.h"
 #include "platform/Error.h"
 #include "tests/support/PlannerFixture.h"
 
@@ -120,7 +121,7 @@ TEST(IndexBatch, GroupNumbersKeepAllTheirDigits) {
 TEST(RunPlanner, PlansATreeAndWritesTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}, {"B", 1}, {"C", 3}, {"top.txt", -1}});
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   EXPECT_EQ(f.ListLines(), (Lines{"D:\\src\\A\\:3:1:3**********3:3",
                                   "D:\\src\\B\\====", "D:\\src\\C\\:3:1:7**********3:3", "8",
                                   "1:D:\\src\\A\\", "2:D:\\src\\B\\", "3:D:\\src\\C\\"}));
@@ -134,13 +135,32 @@ TEST(RunPlanner, PlansATreeAndWritesTheScript) {
   EXPECT_EQ(plan.groupCount, 3);
 }
 
+TEST(RunPlanner, WritesCiBatThenTheListBesideItThenTheRecord) {
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"A", 3}});
+  Lines made;
+  f.fs.onUse = [&](MemoryFileSystem::Op op, const std::string& path) {
+    if (op == MemoryFileSystem::Op::kCreate) made.push_back(path);
+  };
+  f.Run("D:\\src", "D:\\idx", "2", "100000000");
+  ASSERT_GE(made.size(), 3u);
+  EXPECT_EQ(Lines(made.begin(), made.begin() + 2),
+            (Lines{"D:\\idx\\ci.bat", "D:\\idx\\ci-excluded.txt"}));
+  for (std::size_t i = 2; i < made.size(); ++i)
+    EXPECT_EQ(made[i].rfind("C:\\tools\\namazu.ini", 0), 0u) << made[i];
+  const common::RunRecord record = common::ReadRunRecord(f.fs, f.programDirectory);
+  EXPECT_EQ(record.groupCount, 1);
+  EXPECT_EQ(record.sourceFolder, "D:\\src\\");
+  EXPECT_EQ(common::ReadPlannerTexts(f.fs, f.programDirectory).sourceFolder, "D:\\src");
+}
+
 TEST(RunPlanner, IndexFolderWithOrWithoutBackslashGivesTheSameScript) {
   std::string scripts[2];
   const char* texts[2] = {"D:\\idx", "D:\\idx\\"};
   for (int i = 0; i < 2; ++i) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}});
-    f.PlanAndWrite("D:\\src\\", texts[i], "2", "100");
+    f.Run("D:\\src\\", texts[i], "2", "100");
     scripts[i] = f.fs.Content("D:\\idx\\ci.bat");
   }
   EXPECT_FALSE(scripts[0].empty());
@@ -153,7 +173,7 @@ TEST(RunPlanner, RelativeFolderTextsBecomeAbsolute) {
   PlannerFixture f;
   f.fs.currentFolder = "C:\\work\\";
   f.AddTree("C:\\work\\docs", {{"2020", 3}, {"old docs\\2020", 3}});
-  const planner::Plan plan = f.PlanAndWrite("docs", "..\\work\\.\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("docs", "..\\work\\.\\idx", "2", "100000000");
   EXPECT_EQ(plan.sourceFolder, "C:\\work\\docs\\");
   EXPECT_EQ(plan.indexFolder, "C:\\work\\idx\\");
   EXPECT_EQ(plan.groupCount, 2);
@@ -188,7 +208,7 @@ TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacksAndTheListSaysSo) {
   for (const auto& [num, siz, expectedNum, expectedSiz, lines] : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
-    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", num, siz);
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", num, siz);
     EXPECT_EQ(plan.fileLimit, expectedNum) << num;
     EXPECT_EQ(plan.sizeLimit, expectedSiz) << siz;
     EXPECT_EQ(f.ListLines(), lines) << num << "|" << siz;
@@ -198,7 +218,7 @@ TEST(RunPlanner, LimitTextsThatAreNotIntegersTakeTheFallbacksAndTheListSaysSo) {
 TEST(RunPlanner, AnEmptyPlanGivesAnEmptyScriptAndTheTotalLine) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 2}, {"top.txt", -1}});
-  f.PlanAndWrite("D:\\src", "D:\\idx", "1000", "100000000");
+  f.Run("D:\\src", "D:\\idx", "1000", "100000000");
   EXPECT_EQ(f.ListLines(), Lines{"3"});
   EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci.bat"));
   EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), "");
@@ -210,28 +230,30 @@ TEST(RunPlanner, RefusesMissingFoldersBeforeWritingOrListingAnything) {
   for (const auto& [src, dest] : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
-    EXPECT_THROW(f.Plan(src, dest, "1", "1"), platform::Error) << src << "|" << dest;
+    EXPECT_THROW(f.Run(src, dest, "1", "1"), platform::Error) << src << "|" << dest;
     EXPECT_FALSE(f.fs.Exists("D:\\idx")) << src << "|" << dest;
     EXPECT_EQ(f.observer.clears, 0) << src << "|" << dest;
   }
 }
 
-TEST(RunPlanner, EachScriptFileOperationFailingEndsTheWriteWithThePlatformError) {
+TEST(RunPlanner, EachScriptFileOperationFailingEndsTheRunWithThePlatformError) {
   using Op = MemoryFileSystem::Op;
   const std::pair<Op, int> cases[] = {
       {Op::kCreate, 1}, {Op::kWrite, 1}, {Op::kWrite, 5}, {Op::kClose, 1}};
   for (const auto& [op, n] : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {"B", 3}});
-    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", "2", "100000000");
     f.fs.FailNth(op, n, "Disk full");
     try {
-      planner::WriteIndexBatch(f.fs, plan);
+      f.Run("D:\\src", "D:\\idx", "2", "100000000");
       ADD_FAILURE() << "no error for operation " << static_cast<int>(op) << " #" << n;
     } catch (const platform::Error& e) {
       EXPECT_EQ(e.message(), "Disk full");
       EXPECT_EQ(e.path(), "D:\\idx\\ci.bat");
     }
+    // Nothing after ci.bat: no list beside it, no run record.
+    EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci-excluded.txt"));
+    EXPECT_FALSE(f.fs.Exists("C:\\tools\\namazu.ini"));
   }
 }
 
@@ -244,7 +266,7 @@ TEST(RunPlanner, FoldersThatCannotBePlannedAreLeftOutAndTheRestIsPlanned) {
   f.AddTree("D:\\src", {{"A", 3}, {"caf?", 3}, {"a%PATH%b", 3}, {"C", 3}, {"x?.txt", -1}});
   f.fs.SetNameNotHeld("D:\\src\\caf?", "caf\xC3\xA9");
   f.fs.SetNameNotHeld("D:\\src\\x?.txt", "x\xC3\xA9.txt");  // a file counts as usual
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   const std::string notHeld = std::string(t::kLeftOutNameNotHeld) + ": ";
   const std::string notScriptable = std::string(t::kLeftOutNotScriptable) + ": ";
   EXPECT_EQ(f.ListLines(),
@@ -272,7 +294,7 @@ TEST(RunPlanner, FoldersThatCannotBePlannedAreLeftOutAndTheRestIsPlanned) {
   // A clean run writes an empty list, so no list of an earlier run is left standing.
   f.fs.RemoveTree("D:\\src\\caf?");
   f.fs.RemoveTree("D:\\src\\a%PATH%b");
-  f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  f.Run("D:\\src", "D:\\idx", "2", "100000000");
   EXPECT_TRUE(f.fs.Exists("D:\\idx\\ci-excluded.txt"));
   EXPECT_EQ(f.fs.Content("D:\\idx\\ci-excluded.txt"), "");
   EXPECT_EQ(f.ListLines().back(), "2:D:\\src\\C\\");
@@ -288,7 +310,7 @@ TEST(RunPlanner, FoldersOfTheRunThatNoScriptCanCarryAreRefusedBeforeAnythingIsMa
     PlannerFixture f;
     f.AddTree(src, {{"A", 3}});
     f.programDirectory = program;
-    EXPECT_THROW(f.Plan(src, dest, "2", "100"), platform::Error) << src << dest << program;
+    EXPECT_THROW(f.Run(src, dest, "2", "100"), platform::Error) << src << dest << program;
     EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kListFolder), 0);
     EXPECT_EQ(f.fs.Uses(MemoryFileSystem::Op::kMakeFolders), 0);
     EXPECT_EQ(f.observer.clears, 0);
@@ -299,8 +321,8 @@ TEST(RunPlanner, AnIndexFolderThatCannotBeMadeFailsAtTheScript) {
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A", 3}});
   f.fs.FailNth(MemoryFileSystem::Op::kMakeFolders, 1);
-  const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", "2", "100");
-  EXPECT_THROW(planner::WriteIndexBatch(f.fs, plan), platform::Error);
+  EXPECT_THROW(f.Run("D:\\src", "D:\\idx", "2", "100"), platform::Error);
+  EXPECT_FALSE(f.fs.Exists("C:\\tools\\namazu.ini"));
 }
 
 }  // namespace

@@ -98,7 +98,7 @@ TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
   for (const Case& c : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3000}});
-    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
     EXPECT_EQ(plan.entries.size(), c.marked ? 1u : 0u) << c.limitFiles << " " << c.limitBytes;
   }
 }
@@ -206,7 +206,7 @@ TEST(WalkFolder, AFullTableStopsThePlanBeforeAnythingIsWritten) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     c.build(f);
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", c.limitFiles, "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", c.limitFiles, "100000000");
     EXPECT_EQ(plan.stop == planner::Plan::Stop::kTableFull, c.stops) << c.title;
     EXPECT_EQ(f.fs.Exists("D:\\idx\\ci.bat"), !c.stops) << c.title;
     // The total line follows a finished walk only.
