@@ -108,6 +108,11 @@ inline constexpr std::string_view kLeftOutNotScriptable =
 inline constexpr std::string_view kLeftOutCount =
     "\x8F\x9C\x8A\x4F\x82\xB5\x82\xBD\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94: ";
 
+// 階層が深すぎるフォルダー:  (followed by the folder at the level limit, which stops the run)
+inline constexpr std::string_view kFolderTooDeep =
+    "\x8A\x4B\x91\x77\x82\xAA\x90\x5B\x82\xB7\x82\xAC\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x81"
+    "\x5B: ";
+
 // The usage of each program, its answer to --help and /?:
 // 使い方:
 //   Parcelor

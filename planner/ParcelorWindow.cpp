@@ -53,7 +53,7 @@ void ParcelorWindow::Run() {
     throw;
   }
   feed_.Flush();
-  if (plan.stop == Plan::Stop::kTableFull) {
+  if (plan.stop == Plan::Stop::kTooDeep) {
     app_.ShowMessage(std::string(common::texts::kBufferOverflow));
     app_.Terminate(1);
   }

@@ -30,6 +30,7 @@ struct PlanEntry {
   std::string folder;  // a subfolder of the source folder, with its trailing backslash
   Kind kind = Kind::kGroup;
   std::int32_t group = 0;  // 1, 2, ... for groups; 0 otherwise
+  std::int64_t files = 0;  // the files in the folder and below it, as the walk counted them
 };
 
 // A folder that the plan leaves out, and why.
@@ -51,7 +52,7 @@ struct LeftOutFolder {
 struct Plan {
   enum class Stop {
     kNone,
-    kTableFull,  // a walk table ran full: nothing was written
+    kTooDeep,  // a subfolder lies at the level limit: nothing was written
   };
 
   std::string sourceFolder;  // with its trailing backslash
@@ -59,7 +60,7 @@ struct Plan {
   std::string programDirectory;
   std::int32_t fileLimit = 0;
   std::int32_t sizeLimit = 0;
-  std::int32_t totalFiles = 0;         // every file of the tree
+  std::int64_t totalFiles = 0;         // every file of the tree
   std::vector<PlanEntry> entries;      // in the walk's order of decisions
   std::int32_t groupCount = 0;         // the groups written
   std::vector<LeftOutFolder> leftOut;  // in the order they were met

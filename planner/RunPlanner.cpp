@@ -65,22 +65,23 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
   if (!sizeLimit)
     observer.ListLine(FallbackLine(t::kLimitFolderSize, texts.sizeLimit, plan.sizeLimit));
   FolderWalk walk(fs, plan.fileLimit, plan.sizeLimit, observer);
-  std::int32_t filenum = 0;
+  std::int64_t filenum = 0;
   std::int64_t filesiz = 0;
   try {
     walk.WalkFolder(plan.sourceFolder, filenum, filesiz);
-  } catch (const WalkLimitReached&) {
-    plan.stop = Plan::Stop::kTableFull;
+  } catch (const FolderTooDeep& stop) {
+    observer.ListLine(std::string(t::kFolderTooDeep) + stop.folder);
+    plan.stop = Plan::Stop::kTooDeep;
     return plan;
   }
   plan.totalFiles = walk.totalfilenum();
   observer.ListLine(std::to_string(plan.totalFiles));
 
   plan.leftOut = walk.leftOut();
-  ClassifyEntries(walk.state().planlist, plan, observer);
+  plan.entries = std::move(walk.planlist());
+  ClassifyEntries(plan, observer);
   if (!plan.leftOut.empty())
-    observer.ListLine(std::string(common::texts::kLeftOutCount) +
-                      std::to_string(plan.leftOut.size()));
+    observer.ListLine(std::string(t::kLeftOutCount) + std::to_string(plan.leftOut.size()));
   return plan;
 }
 

@@ -120,7 +120,7 @@ TEST(ParcelorWindow, AFailedUnattendedRunReportsStaysOpenAndDoesNotRestart) {
   EXPECT_EQ(f.app.Boxes().size(), 1u);
 }
 
-TEST(ParcelorWindow, AFullWalkTableSaysBufferOverflowAndEndsWithOneWithoutWriting) {
+TEST(ParcelorWindow, AFolderTooDeepSaysBufferOverflowAndEndsWithOneWithoutWriting) {
   ParcelorFixture f;
   std::string deep = "D:\\src";
   for (int level = 2; level <= 50; ++level) deep += "\\d";

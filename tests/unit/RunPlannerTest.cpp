@@ -34,7 +34,8 @@ struct BatchFixture {
   std::string Write(const Lines& planlist) {
     plan.indexFolder = "D:\\idx\\";
     plan.programDirectory = "C:\\tools\\";
-    planner::ClassifyEntries(planlist, plan, observer);
+    for (const std::string& folder : planlist) plan.entries.push_back({folder});
+    planner::ClassifyEntries(plan, observer);
     fs.AddFolder("D:\\idx");
     planner::WriteIndexBatch(fs, plan);
     return fs.Content("D:\\idx\\ci.bat");
