@@ -20,6 +20,7 @@ void ClassifyEntries(Plan& plan, common::RunObserver& observer) {
   static const std::string kNone;
   std::vector<PlanEntry>& entries = plan.entries;
   plan.groupCount = 0;
+  plan.filesInGroups = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     PlanEntry& entry = entries[i];
     const std::string& previous = i > 0 ? entries[i - 1].folder : kNone;
@@ -29,7 +30,9 @@ void ClassifyEntries(Plan& plan, common::RunObserver& observer) {
     if (PrefixOf(entry.folder, previous)) {
       entry.kind = PlanEntry::Kind::kCoveredByPrevious;
       observer.ListLine(number + entry.folder + "*******");
-    } else if (PrefixOf(entry.folder, next)) {
+    } else if (PrefixOf(entry.folder, next) && entry.folder != next) {
+      // A folder listed twice in a row (a sibling line, then its mark or its flush) is one
+      // group, written for its first copy.
       entry.kind = PlanEntry::Kind::kCoveredByNext;
       observer.ListLine(number + entry.folder + "======");
     } else if (!common::IsScriptable(entry.folder)) {
@@ -43,6 +46,7 @@ void ClassifyEntries(Plan& plan, common::RunObserver& observer) {
     } else {
       entry.kind = PlanEntry::Kind::kGroup;
       entry.group = ++plan.groupCount;
+      plan.filesInGroups += entry.files;
       observer.ListLine(number + entry.folder);
     }
   }

@@ -63,6 +63,7 @@ struct Plan {
   std::int64_t totalFiles = 0;         // every file of the tree
   std::vector<PlanEntry> entries;      // in the walk's order of decisions
   std::int32_t groupCount = 0;         // the groups written
+  std::int64_t filesInGroups = 0;      // the files the groups hold; the rest is left to cm.bat
   std::vector<LeftOutFolder> leftOut;  // in the order they were met
   Stop stop = Stop::kNone;
 };

@@ -9,6 +9,7 @@
 #include "common/ScriptText.h"
 #include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
+#include "planner/GroupShare.h"
 #include "planner/WalkFolder.h"
 #include "planner/WriteIndexBatch.h"
 #include "planner/WriteLeftOutList.h"
@@ -82,6 +83,8 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
   ClassifyEntries(plan, observer);
   if (!plan.leftOut.empty())
     observer.ListLine(std::string(t::kLeftOutCount) + std::to_string(plan.leftOut.size()));
+  if (plan.entries.empty()) observer.ListLine(std::string(t::kNoFolderExceeds));
+  observer.ListLine(GroupShareLine(plan));
   return plan;
 }
 

@@ -16,8 +16,10 @@ namespace planner {
 // Refuses with platform::Error, before anything is listed or made, an empty folder text, a
 // source folder that cannot be searched, and a source, index or program folder that no script
 // line can carry. Folders of the tree that cannot be planned are left out, each with its list
-// line, and a last line counts them when there are any. A subfolder at the level limit stops the
-// walk (Plan::stop): the list names it, and nothing is written. A file that cannot be written ends
+// line, and a line counts them when there are any. An empty plan says that no folder exceeds
+// the limits. The last line tells how many of the tree's files the groups hold and how many are
+// left to the final index run of cm.bat. A subfolder at the level limit stops the walk
+// (Plan::stop): the list names it, and nothing is written. A file that cannot be written ends
 // the run with platform::Error, and what follows it is not written.
 Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
                 common::RunObserver& observer);

@@ -23,8 +23,16 @@ void Type(ParcelorFixture& f, const std::string& src) {
   f.Type("sizeLimitEdit", "100000000");
 }
 
-const Lines kPlanLines = {"D:\\src\\A\\:3:1:3**********3:3", "D:\\src\\B\\:3:1:6**********3:3", "6",
-                          "1:D:\\src\\A\\", "2:D:\\src\\B\\"};
+std::string Closing(const std::string& inGroups, const std::string& left) {
+  return std::string(t::kFilesInGroups) + inGroups + std::string(t::kFilesLeftToFinalRun) + left;
+}
+
+const Lines kPlanLines = {"D:\\src\\A\\:3:1:3**********3:3",
+                          "D:\\src\\B\\:3:1:6**********3:3",
+                          "6",
+                          "1:D:\\src\\A\\",
+                          "2:D:\\src\\B\\",
+                          Closing("6 (100.0%)", "0 (0.0%)")};
 
 TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   ParcelorFixture f;
@@ -46,7 +54,7 @@ TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   EXPECT_EQ(f.ListLines("planList"),
             (Lines{"D:\\src\\A\\:3:1:3**********3:3", "D:\\src\\B\\:3:1:6**********3:3",
                    "D:\\src\\C\\:3:1:9**********3:3", "9", "1:D:\\src\\A\\", "2:D:\\src\\B\\",
-                   "3:D:\\src\\C\\"}));
+                   "3:D:\\src\\C\\", Closing("9 (100.0%)", "0 (0.0%)")}));
   EXPECT_NE(f.fs.Content("D:\\idx\\ci.bat").find("1_0003 D:\\src\\C\\"), std::string::npos);
   EXPECT_EQ(f.app.Boxes().size(), 2u);
 }
