@@ -5,6 +5,11 @@
 //   GenerateTree plain DIR F2 F3 F4 F5   a regular tree: F2 folders at level 2, F3 in each of
 //                                        those, and so on; files at every level
 //   GenerateTree plain-ja DIR F2 ...      the same with Japanese names (UTF-8 on disk)
+//   GenerateTree large DIR F2 F3 F4 F5   the regular shape with fewer files per folder, for a
+//                                        tree of many folders (10 20 40 50: 408,224 folders,
+//                                        4,164,344 files)
+//   GenerateTree departments DIR          as teams file their work: departments, teams and
+//                                        projects of mixed sizes, loose files at every level
 //   GenerateTree flush DIR GROUPS        the shape on which one flush scan examines nearly
 //                                        every entry of the run, each as deep as levels allow
 #include <dirent.h>
@@ -12,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +69,9 @@ std::string FolderName(int i) {
 // Files per folder by level (index 0 is the source folder): together with the fan-outs
 // 12, 10, 25, 24 this makes exactly 1,000,000 files in 75,132 folders.
 constexpr int kFilesAt[] = {4, 33, 30, 20, 13};
+// The large tree's: ten files in each of its many last folders.
+constexpr int kLargeFilesAt[] = {4, 20, 20, 20, 10};
+const int* filesAt_ = kFilesAt;
 
 long lastLevelParents_ = 0;
 
@@ -77,7 +86,7 @@ int FanOut(const std::vector<int>& fanout, std::size_t depth) {
 }
 
 void Plain(int folder, const std::vector<int>& fanout, std::size_t depth) {
-  MakeFiles(folder, kFilesAt[depth < 4 ? depth : 4]);
+  MakeFiles(folder, filesAt_[depth < 4 ? depth : 4]);
   if (depth == fanout.size()) return;
   const int count = FanOut(fanout, depth);
   for (int i = 0; i < count; ++i) {
@@ -147,11 +156,86 @@ void Flush(int root, int groups) {
   close(folder);
 }
 
+// A deterministic stream of numbers (xorshift), so the tree is the same every time.
+class Random {
+ public:
+  int Between(int low, int high) {  // low to high, both included
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return low + static_cast<int>(state_ % static_cast<unsigned long>(high - low + 1));
+  }
+  // Most small, a few large: even odds for each power of two between low and high.
+  int Skewed(int low, int high) {
+    int bits = 0;
+    while ((low << (bits + 1)) <= high) ++bits;
+    const int from = low << Between(0, bits);
+    return Between(from, std::min(high, from * 2));
+  }
+
+ private:
+  unsigned long state_ = 88172645463325252UL;
+};
+
+// A project: its files directly in it, or spread over subfolders (years, or work and archive),
+// some of which hold subfolders of their own.
+void Project(int folder, int files, Random& random) {
+  const int parts = files > 100 && random.Between(0, 2) > 0 ? random.Between(2, 6) : 0;
+  if (parts == 0) {
+    MakeFiles(folder, files);
+    return;
+  }
+  MakeFiles(folder, random.Between(0, 4));
+  for (int p = 0; p < parts; ++p) {
+    int part = MakeFolder(folder, std::to_string(2018 + p));
+    const int share = files / parts;
+    if (share > 300 && random.Between(0, 1) == 0) {
+      MakeFiles(part, share / 5);
+      for (const char* inner : {"docs", "data", "mail", "old"}) {
+        int child = MakeFolder(part, inner);
+        MakeFiles(child, share / 5);
+        close(child);
+      }
+    } else {
+      MakeFiles(part, share);
+    }
+    close(part);
+  }
+}
+
+void Departments(int root) {
+  Random random;
+  char name[32];
+  MakeFiles(root, 6);
+  for (int d = 0; d < 12; ++d) {
+    std::snprintf(name, sizeof name, "dept%02d", d);
+    int dept = MakeFolder(root, name);
+    MakeFiles(dept, random.Between(0, 12));
+    const int teams = random.Between(2, 6);
+    for (int t = 0; t < teams; ++t) {
+      std::snprintf(name, sizeof name, "team%d", t);
+      int team = MakeFolder(dept, name);
+      MakeFiles(team, random.Between(0, 20));
+      const int projects = random.Between(3, 24);
+      for (int p = 0; p < projects; ++p) {
+        std::snprintf(name, sizeof name, "project%02d", p);
+        int project = MakeFolder(team, name);
+        Project(project, random.Skewed(3, 4000), random);
+        close(project);
+      }
+      close(team);
+    }
+    close(dept);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: GenerateTree plain DIR F2 F3 ... | flush DIR GROUPS\n");
+    std::fprintf(stderr,
+                 "usage: GenerateTree plain|plain-ja|large DIR F2 F3 ... | departments DIR | "
+                 "flush DIR GROUPS\n");
     return 2;
   }
   const std::string mode = argv[1];
@@ -159,12 +243,15 @@ int main(int argc, char** argv) {
   int root = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) Die(argv[2]);
   japanese_ = mode == "plain-ja";
-  if (mode == "plain" || japanese_) {
+  if (mode == "large") filesAt_ = kLargeFilesAt;
+  if (mode == "plain" || japanese_ || mode == "large") {
     std::vector<int> fanout;
     for (int i = 3; i < argc; ++i) fanout.push_back(std::atoi(argv[i]));
     Plain(root, fanout, 0);
   } else if (mode == "flush" && argc == 4) {
     Flush(root, std::atoi(argv[3]));
+  } else if (mode == "departments") {
+    Departments(root);
   } else {
     std::fprintf(stderr, "GenerateTree: unknown mode %s\n", mode.c_str());
     return 2;

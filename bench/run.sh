@@ -3,11 +3,12 @@
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
 #   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [refresh] [overhead]
-#                     [window]
-#   (default: all nine)
+#                     [window] [share]
+#   (default: all ten)
 #
 # Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
-# minutes, BENCH_RUNPLAN_RUNS, default 3), BENCH_DATA (where the generated data lives, default
+# minutes, BENCH_RUNPLAN_RUNS, default 3; on the large tree BENCH_LARGE_RUNS, default 3),
+# BENCH_DATA (where the generated data lives, default
 # build/bench-data; reused while its parameters stay the same), BENCH_BUILD (Release build
 # folder, default build/bench), BENCH_WINDOWS_BUILD (Release Windows build for the window
 # figure, default build/bench-windows).
@@ -18,7 +19,8 @@ BUILD=${BENCH_BUILD:-$ROOT/build/bench}
 DATA=${BENCH_DATA:-$ROOT/build/bench-data}
 RUNS=${BENCH_RUNS:-5}
 figures=("$@")
-[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan refresh overhead window)
+[ ${#figures[@]} -gt 0 ] || figures=(walk memory flush checker merger runplan refresh overhead window share)
+LARGE_RUNS=${BENCH_LARGE_RUNS:-3}
 
 for tool in hyperfine /usr/bin/time python3 du wc; do
   command -v "$tool" >/dev/null || { echo "bench: $tool is missing (run scripts/setup.sh)" >&2; exit 1; }
@@ -50,13 +52,15 @@ need_space() {
   fi
 }
 
-# A tree made once per set of parameters: tree NAME GENERATOR-ARGS...
+# A tree made once per set of parameters: tree NAME GENERATOR-ARGS... It needs 2 GiB and 1.2
+# million inodes free, or what TREE_NEEDS says ("GIB THOUSANDS-OF-INODES").
 tree() {
   local name=$1 dir=$DATA/$1
   shift
   if [ ! -f "$dir.done" ]; then
     rm -rf "$dir"
-    need_space 2 1200
+    # shellcheck disable=SC2086
+    need_space ${TREE_NEEDS:-2 1200}
     echo "   generating $name ..." >&2
     "$BUILD/GenerateTree" "$1" "$dir" "${@:2}" >"$dir.done.tmp"
     mv "$dir.done.tmp" "$dir.done"
@@ -251,10 +255,19 @@ PY
     "with 1 group run and 4 merges run, 11 skipped"
 }
 
-# The plain tree only for the figures that walk it: it takes 2 GiB and a million inodes.
-plain=
+# The plain and the large tree only for the figures that walk them: the plain tree takes 2 GiB
+# and a million inodes; the large one (408,224 folders, 4,164,344 files) 4,572,569 inodes, about
+# 1.7 GiB on ext4 (its files are empty, with apparent sizes), and some minutes to make.
+plain= large=
 case " ${figures[*]} " in
-*" walk "* | *" memory "* | *" flush "* | *" window "*) plain=$(tree plain-12-10-25-24 plain 12 10 25 24) ;;
+*" walk "* | *" memory "* | *" flush "* | *" window "* | *" share "*)
+  plain=$(tree plain-12-10-25-24 plain 12 10 25 24)
+  ;;
+esac
+case " ${figures[*]} " in
+*" walk "* | *" memory "* | *" window "* | *" share "*)
+  large=$(TREE_NEEDS="3 4700" tree large-10-20-40-50 large 10 20 40 50)
+  ;;
 esac
 walk_out=$DATA/out-walk
 mkdir -p "$walk_out"
@@ -269,7 +282,12 @@ for figure in "${figures[@]}"; do
       "du -s --apparent-size $japanese" "$PARCELOR $japanese $DATA/out-walk-ja 400 2000000000")
     report "$run" "du -s --apparent-size" "Parcelor, limit 400 files" \
       "du -s --apparent-size, Japanese names" "Parcelor, Japanese names" -- 2/1 4/3
-    echo "   groups planned: $(groups "$walk_out"); goal: at most 1.20 x du"
+    echo "   groups planned: $(groups "$walk_out")"
+    echo "   the large tree, $(cat "$large.done"), $LARGE_RUNS rounds (load $(load))"
+    run=$(TIMED_RUNS=$LARGE_RUNS timed walk-large "du -s --apparent-size $large" \
+      "$PARCELOR $large $DATA/out-walk-large 400 2000000000")
+    report "$run" "du -s --apparent-size, large tree" "Parcelor, large tree, limit 400 files"
+    echo "   groups planned: $(groups "$DATA/out-walk-large"); goal: at most 1.00 x du"
     ;;
   memory)
     echo "== 2. planner peak memory (load $(load))"
@@ -282,7 +300,19 @@ for figure in "${figures[@]}"; do
       "Parcelor, plain tree, limits 5000 files" "$(peak "$PARCELOR" "$plain" "$walk_out" 5000 2000000000)" "$(groups "$walk_out")" \
       "Parcelor, plain tree, no limit reached" "$(peak "$PARCELOR" "$plain" "$walk_out" 2000000000 2000000000)" "$(groups "$walk_out")" \
       "Parcelor, $(cat "$small.done"), limits 400 files" "$(peak "$PARCELOR" "$small" "$walk_out" 400 2000000000)" "$(groups "$walk_out")"
-    echo "   goal: at most 64 MiB; grows with the tree, not with the limits"
+    # The same limits on the plain tree and on the large tree, five times its folders: memory
+    # that grows with the depth, the pending folders and the plan, not with the tree.
+    for limit in 400 2000; do
+      on_plain=$(peak "$PARCELOR" "$plain" "$walk_out" "$limit" 2000000000)
+      plain_groups=$(groups "$walk_out")
+      on_large=$(peak "$PARCELOR" "$large" "$DATA/out-memory-large" "$limit" 2000000000)
+      printf '   %-58s %6s MiB   (%s groups)\n' \
+        "Parcelor, plain tree, limit $limit files" "$on_plain" "$plain_groups" \
+        "Parcelor, large tree, limit $limit files" "$on_large" "$(groups "$DATA/out-memory-large")"
+      echo "   ratio $(python3 -c "print('%.2f' % ($on_large / $on_plain))") = large tree / plain tree, limit $limit files"
+    done
+    printf '   %-58s %6s MiB\n' "du -s --apparent-size, large tree" "$(peak du -s --apparent-size "$large")"
+    echo "   goal: at most 32 MiB on the large tree, at most 1.5 x the plain tree's figure"
     ;;
   flush)
     flush=$(tree flush-2000 flush 2000)
@@ -411,8 +441,27 @@ EOF
         "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window-400") 400 2000000000")
       report "$run" "bare walk, FindFirstFileExW" "Parcelor.exe, 500 files, 50000000 bytes" \
         "Parcelor.exe, 400 files, 2000000000 bytes"
-      echo "   groups planned: $(groups "$DATA/out-window") and $(groups "$DATA/out-window-400"); goal: at most 1.30 x the bare walk"
+      echo "   groups planned: $(groups "$DATA/out-window") and $(groups "$DATA/out-window-400")"
+      echo "   the large tree, $(cat "$large.done"), $LARGE_RUNS rounds (load $(load))"
+      run=$(TIMED_RUNS=$LARGE_RUNS timed window-large "wine $prog/BareWalk.exe $(windows "$large")" \
+        "wine $prog/Parcelor.exe $(windows "$large") $(windows "$DATA/out-window-large") 400 2000000000")
+      report "$run" "bare walk, FindFirstFileExW, large tree" \
+        "Parcelor.exe, large tree, 400 files"
+      echo "   groups planned: $(groups "$DATA/out-window-large"); goal: at most 1.20 x the bare walk"
     )
+    ;;
+  share)
+    departments=$(tree departments departments)
+    echo "== 8. share of the files in groups; the rest is left to the final mknmz run of cm.bat (load $(load))"
+    for named in "plain tree:$plain" "large tree:$large" "department-shaped tree, $(cat "$departments.done"):$departments"; do
+      for limit in 2000 500; do
+        "$PARCELOR" "${named#*:}" "$DATA/out-share" "$limit" 2000000000
+        # The English half of ci-excluded.txt's last line.
+        printf '   %-58s %s\n' "${named%%:*}, limit $limit files" \
+          "$(tail -n 1 "$DATA/out-share/ci-excluded.txt" | sed 's/.* \/ //; s/\r$//') ($(groups "$DATA/out-share") groups)"
+      done
+    done
+    echo "   goal: on the department-shaped tree at least 99 % at 2000 files, at least 90 % at 500"
     ;;
   *)
     echo "bench: unknown figure $figure" >&2

@@ -123,6 +123,34 @@ inline constexpr std::string_view kLeftOutNotScriptable =
 inline constexpr std::string_view kLeftOutCount =
     "\x8F\x9C\x8A\x4F\x82\xB5\x82\xBD\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94: ";
 
+// グループに入るファイル数:  (the list's closing line; the count and its share of the tree follow)
+inline constexpr std::string_view kFilesInGroups =
+    "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC9\x93\xFC\x82\xE9\x83\x74\x83\x40\x83\x43\x83\x8B\x90"
+    "\x94: ";
+// 、cm.bat の最後の mknmz に残るファイル数:  (after the files in groups; the count and its share of
+// the tree follow)
+inline constexpr std::string_view kFilesLeftToFinalRun =
+    "\x81\x41"
+    "cm.bat \x82\xCC\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xC9\x8E\x63\x82\xE9\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94: ";
+// The same two in English, beside the Japanese in ci-excluded.txt.
+inline constexpr std::string_view kFilesInGroupsEnglish = "files in groups: ";
+inline constexpr std::string_view kFilesLeftToFinalRunEnglish =
+    ", left to the last mknmz run of cm.bat: ";
+
+// An empty plan:
+// リミットを超えるフォルダーはありません。ツリー全体が cm.bat の最後の mknmz に残ります
+inline constexpr std::string_view kNoFolderExceeds =
+    "\x83\x8A\x83\x7E\x83\x62\x83\x67\x82\xF0\x92\xB4\x82\xA6\x82\xE9\x83\x74\x83\x48\x83\x8B\x83"
+    "\x5F\x81\x5B\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1\x81\x42\x83\x63\x83\x8A\x81\x5B"
+    "\x91\x53\x91\xCC\x82\xAA cm.bat \x82\xCC\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xC9\x8E\x63\x82\xE8\x82\xDC\x82\xB7";
+
+// 階層が深すぎるフォルダー:  (followed by the folder at the level limit, which stops the run)
+inline constexpr std::string_view kFolderTooDeep =
+    "\x8A\x4B\x91\x77\x82\xAA\x90\x5B\x82\xB7\x82\xAC\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x81"
+    "\x5B: ";
+
 // The usage of each program, its answer to --help and /?. The windowed programs show it in a
 // message box, which breaks a line too long for it anywhere: each line stays short enough,
 // breaking only between arguments.

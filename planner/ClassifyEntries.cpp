@@ -16,21 +16,23 @@ bool PrefixOf(const std::string& entry, const std::string& text) {
 
 }  // namespace
 
-void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
-                     common::RunObserver& observer) {
+void ClassifyEntries(Plan& plan, common::RunObserver& observer) {
   static const std::string kNone;
-  plan.entries.clear();
-  plan.entries.reserve(planlist.size());
+  std::vector<PlanEntry>& entries = plan.entries;
   plan.groupCount = 0;
-  for (std::size_t i = 0; i < planlist.size(); ++i) {
-    PlanEntry entry{planlist[i]};
-    const std::string& previous = i > 0 ? planlist[i - 1] : kNone;
-    const std::string& next = i + 1 < planlist.size() ? planlist[i + 1] : kNone;
+  plan.filesInGroups = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    PlanEntry& entry = entries[i];
+    const std::string& previous = i > 0 ? entries[i - 1].folder : kNone;
+    const std::string& next = i + 1 < entries.size() ? entries[i + 1].folder : kNone;
     const std::string number = std::to_string(i + 1) + ":";
+    entry.group = 0;
     if (PrefixOf(entry.folder, previous)) {
       entry.kind = PlanEntry::Kind::kCoveredByPrevious;
       observer.ListLine(number + entry.folder + "*******");
-    } else if (PrefixOf(entry.folder, next)) {
+    } else if (PrefixOf(entry.folder, next) && entry.folder != next) {
+      // A folder listed twice in a row (a sibling line, then its mark or its flush) is one
+      // group, written for its first copy.
       entry.kind = PlanEntry::Kind::kCoveredByNext;
       observer.ListLine(number + entry.folder + "======");
     } else if (!common::IsScriptable(entry.folder)) {
@@ -42,10 +44,11 @@ void ClassifyEntries(const std::vector<std::string>& planlist, Plan& plan,
       plan.leftOut.push_back(
           {LeftOutFolder::Reason::kNotScriptable, entry.folder, platform::Utf8Text(entry.folder)});
     } else {
+      entry.kind = PlanEntry::Kind::kGroup;
       entry.group = ++plan.groupCount;
+      plan.filesInGroups += entry.files;
       observer.ListLine(number + entry.folder);
     }
-    plan.entries.push_back(std::move(entry));
   }
 }
 

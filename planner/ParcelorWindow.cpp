@@ -5,8 +5,6 @@
 #include "common/Texts.h"
 #include "planner/ParcelorLayout.h"
 #include "planner/RunPlanner.h"
-#include "planner/WriteIndexBatch.h"
-#include "planner/WriteLeftOutList.h"
 #include "ui/FolderField.h"
 #include "ui/UnattendedStart.h"
 
@@ -63,28 +61,19 @@ void ParcelorWindow::OnRunClick() {
 }
 
 void ParcelorWindow::Run() {
-  const common::PlannerTexts texts = Texts();
   Plan plan;
   try {
-    plan = RunPlanner(fs_,
-                      {texts.sourceFolder, texts.indexFolder, texts.fileLimit, texts.sizeLimit,
-                       programDirectory_},
-                      *this);
+    plan = RunPlanner(fs_, {Texts(), programDirectory_, [this] { return Texts(); }}, *this);
   } catch (...) {
     feed_.Flush();  // the lines listed so far stay
     throw;
   }
   feed_.Flush();
-  if (plan.stop == Plan::Stop::kTableFull) {
+  if (plan.stop == Plan::Stop::kTooDeep) {
     app_.ShowMessage(std::string(common::texts::kBufferOverflow));
     app_.Terminate(1);
   }
   walkStatus_.Finish(plan.totalFiles);
-  WriteIndexBatch(fs_, plan);
-  WriteLeftOutList(fs_, plan);
-  // The texts as they stand now: a text changed during the walk is stored as changed.
-  common::WriteRunRecord(fs_, programDirectory_, Texts(),
-                         {plan.groupCount, plan.sourceFolder, plan.indexFolder});
 }
 
 common::PlannerTexts ParcelorWindow::Texts() const {

@@ -17,8 +17,8 @@
 namespace planner {
 
 // The planner window: the four texts of a plan, with a folder picker beside each folder, the
-// button, the list and the walk's status line. It hands the texts to the planning run, shows
-// what the run reports, and writes what the run planned.
+// button, the list and the walk's status line. It hands the texts to the planning run and shows
+// what the run reports.
 class ParcelorWindow : private common::RunObserver {
  public:
   ParcelorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
@@ -46,7 +46,7 @@ class ParcelorWindow : private common::RunObserver {
 
  private:
   void OnRunClick();
-  // A whole plan from the texts as they stand: the planning run, ci.bat, the run record.
+  // The planning run from the texts as they stand; a walk that stops ends the program.
   void Run();
   common::PlannerTexts Texts() const;
   void ShowTexts(const common::PlannerTexts& texts);

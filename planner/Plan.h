@@ -1,19 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/RunRecord.h"
 
 namespace planner {
 
 // What a planning run is asked: the four texts of the window or the command line as typed,
-// and the folder of the running program, where the checker lies.
+// and the folder of the running program, where the checker lies and the run record goes.
 struct PlanRequest {
-  std::string sourceFolder;
-  std::string indexFolder;
-  std::string fileLimit;
-  std::string sizeLimit;
+  common::PlannerTexts texts;
   std::string programDirectory;
+  // The texts the run record stores, read when it is written: a window's edits as they stand
+  // then, so that a text changed during the walk is stored as changed. Unset: `texts`.
+  std::function<common::PlannerTexts()> textsToRecord;
 };
 
 // One decision of the walk, classified by its neighbours in the plan list.
@@ -27,6 +30,7 @@ struct PlanEntry {
   std::string folder;  // a subfolder of the source folder, with its trailing backslash
   Kind kind = Kind::kGroup;
   std::int32_t group = 0;  // 1, 2, ... for groups; 0 otherwise
+  std::int64_t files = 0;  // the files in the folder and below it, as the walk counted them
 };
 
 // A folder that the plan leaves out, and why.
@@ -48,7 +52,7 @@ struct LeftOutFolder {
 struct Plan {
   enum class Stop {
     kNone,
-    kTableFull,  // a walk table ran full: nothing may be written
+    kTooDeep,  // a subfolder lies at the level limit: nothing was written
   };
 
   std::string sourceFolder;  // with its trailing backslash
@@ -56,9 +60,10 @@ struct Plan {
   std::string programDirectory;
   std::int32_t fileLimit = 0;
   std::int32_t sizeLimit = 0;
-  std::int32_t totalFiles = 0;         // every file of the tree
+  std::int64_t totalFiles = 0;         // every file of the tree
   std::vector<PlanEntry> entries;      // in the walk's order of decisions
   std::int32_t groupCount = 0;         // the groups written
+  std::int64_t filesInGroups = 0;      // the files the groups hold; the rest is left to cm.bat
   std::vector<LeftOutFolder> leftOut;  // in the order they were met
   Stop stop = Stop::kNone;
 };

@@ -9,7 +9,10 @@
 #include "common/ScriptText.h"
 #include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
+#include "planner/GroupShare.h"
 #include "planner/WalkFolder.h"
+#include "planner/WriteIndexBatch.h"
+#include "planner/WriteLeftOutList.h"
 #include "platform/Error.h"
 
 namespace planner {
@@ -30,18 +33,17 @@ std::string FallbackLine(std::string_view name, std::string_view text, std::int3
          std::string(common::texts::kNotAnIntegerUsing) + std::to_string(value);
 }
 
-}  // namespace
-
-Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
-                common::RunObserver& observer) {
-  RefuseEmpty(request.sourceFolder, common::texts::kTargetSourceFolder);
-  RefuseEmpty(request.indexFolder, common::texts::kIndexFolder);
+// The plan from the request's texts and the tree as it stands; writes no file.
+Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunObserver& observer) {
+  const common::PlannerTexts& texts = request.texts;
+  RefuseEmpty(texts.sourceFolder, common::texts::kTargetSourceFolder);
+  RefuseEmpty(texts.indexFolder, common::texts::kIndexFolder);
   Plan plan;
   plan.programDirectory = request.programDirectory;
   // Absolute before anything else: the walk's prefix rule compares whole paths, and the scripts
   // must not depend on the folder they are run in.
-  plan.sourceFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.sourceFolder));
-  plan.indexFolder = common::cp932::WithTrailingBackslash(fs.FullPath(request.indexFolder));
+  plan.sourceFolder = common::cp932::WithTrailingBackslash(fs.FullPath(texts.sourceFolder));
+  plan.indexFolder = common::cp932::WithTrailingBackslash(fs.FullPath(texts.indexFolder));
   // A folder of the run itself that no script line can carry ends the run before anything is
   // listed or made; one odd folder of the tree only leaves the plan.
   common::ScriptArgument(plan.sourceFolder);
@@ -52,34 +54,51 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   fs.ListFolder(plan.sourceFolder);
   fs.MakeFolders(plan.indexFolder);  // a folder not made shows when ci.bat is created
 
-  const std::optional<std::int32_t> fileLimit = common::ParseInteger(request.fileLimit);
-  const std::optional<std::int32_t> sizeLimit = common::ParseInteger(request.sizeLimit);
+  const std::optional<std::int32_t> fileLimit = common::ParseInteger(texts.fileLimit);
+  const std::optional<std::int32_t> sizeLimit = common::ParseInteger(texts.sizeLimit);
   plan.fileLimit = fileLimit.value_or(kFallbackFileLimit);
   plan.sizeLimit = sizeLimit.value_or(kFallbackSizeLimit);
 
   observer.ClearList();
   namespace t = common::texts;
   if (!fileLimit)
-    observer.ListLine(FallbackLine(t::kLimitFileCount, request.fileLimit, plan.fileLimit));
+    observer.ListLine(FallbackLine(t::kLimitFileCount, texts.fileLimit, plan.fileLimit));
   if (!sizeLimit)
-    observer.ListLine(FallbackLine(t::kLimitFolderSize, request.sizeLimit, plan.sizeLimit));
+    observer.ListLine(FallbackLine(t::kLimitFolderSize, texts.sizeLimit, plan.sizeLimit));
   FolderWalk walk(fs, plan.fileLimit, plan.sizeLimit, observer);
-  std::int32_t filenum = 0;
+  std::int64_t filenum = 0;
   std::int64_t filesiz = 0;
   try {
     walk.WalkFolder(plan.sourceFolder, filenum, filesiz);
-  } catch (const WalkLimitReached&) {
-    plan.stop = Plan::Stop::kTableFull;
+  } catch (const FolderTooDeep& stop) {
+    observer.ListLine(std::string(t::kFolderTooDeep) + stop.folder);
+    plan.stop = Plan::Stop::kTooDeep;
     return plan;
   }
   plan.totalFiles = walk.totalfilenum();
   observer.ListLine(std::to_string(plan.totalFiles));
 
   plan.leftOut = walk.leftOut();
-  ClassifyEntries(walk.state().planlist, plan, observer);
+  plan.entries = std::move(walk.planlist());
+  ClassifyEntries(plan, observer);
   if (!plan.leftOut.empty())
-    observer.ListLine(std::string(common::texts::kLeftOutCount) +
-                      std::to_string(plan.leftOut.size()));
+    observer.ListLine(std::string(t::kLeftOutCount) + std::to_string(plan.leftOut.size()));
+  if (plan.entries.empty()) observer.ListLine(std::string(t::kNoFolderExceeds));
+  observer.ListLine(GroupShareLine(plan));
+  return plan;
+}
+
+}  // namespace
+
+Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
+                common::RunObserver& observer) {
+  Plan plan = MakePlan(fs, request, observer);
+  if (plan.stop != Plan::Stop::kNone) return plan;
+  WriteIndexBatch(fs, plan);
+  WriteLeftOutList(fs, plan);
+  common::WriteRunRecord(fs, plan.programDirectory,
+                         request.textsToRecord ? request.textsToRecord() : request.texts,
+                         {plan.groupCount, plan.sourceFolder, plan.indexFolder});
   return plan;
 }
 

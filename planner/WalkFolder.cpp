@@ -26,10 +26,10 @@ std::unique_ptr<platform::FolderSearch> SearchOrEmpty(platform::FileSystem& fs,
 
 }  // namespace
 
-void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std::int64_t& filesiz) {
+void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std::int64_t& filesiz) {
   WalkState& walk = walk_;
   ++walk.curlevel;
-  if (walk.curlevel == 1) walk.sourceRow = path;
+  if (walk.curlevel == 1) walk.sourceFolder = path;
   observer_.Walking({++foldersEntered_, totalfilenum_, path});
 
   if (auto search = SearchOrEmpty(fs_, path)) {
@@ -54,33 +54,23 @@ void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std:
       }
 
       const std::int32_t subfolderLevel = walk.curlevel + 1;
-      if (subfolderLevel >= WalkState::kLevelLimit) throw WalkLimitReached{};
       const std::string subfolderPath = common::cp932::WithTrailingBackslash(path + entry.name);
+      if (subfolderLevel >= WalkState::kLevelLimit) throw FolderTooDeep{subfolderPath};
 
-      const std::int32_t parent =
-          walk.curlevel >= 2 ? walk.curpath[static_cast<std::size_t>(walk.curlevel)] : -1;
-      walk.folders.push_back({parent, subfolderLevel, entry.name});
-      if (walk.curpath.size() <= static_cast<std::size_t>(subfolderLevel))
-        walk.curpath.resize(static_cast<std::size_t>(subfolderLevel) + 1, -1);
-      walk.curpath[static_cast<std::size_t>(subfolderLevel)] =
-          static_cast<std::int32_t>(walk.folders.size() - 1);
-
-      std::int32_t subfolderFiles = 0;
+      walk.Enter(subfolderLevel, entry.name);
+      std::int64_t subfolderFiles = 0;
       std::int64_t subfolderBytes = 0;
       WalkFolder(subfolderPath, subfolderFiles, subfolderBytes);
-
-      CheckEntryNumber(walk.entrycount + 1);
-      ++walk.entrycount;
-      walk.entryFolder.push_back(walk.curpath[static_cast<std::size_t>(subfolderLevel)]);
+      walk.Returned(subfolderLevel, subfolderFiles);
 
       filenum += subfolderFiles;
       filesiz += subfolderBytes;
 
       if (subfolderFiles > fileLimit_ || subfolderBytes > std::int64_t{sizeLimit_}) {
-        FlushScan(subfolderLevel);
-        Mark(subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes, filenum);
+        FlushScan();
+        Mark(path, subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes, filenum);
       } else {
-        SiblingTest();
+        SiblingTest(subfolderPath, subfolderLevel, subfolderFiles);
       }
       observer_.KeepResponsive();
     }
@@ -89,54 +79,54 @@ void FolderWalk::WalkFolder(const std::string& path, std::int32_t& filenum, std:
   --walk.curlevel;
 }
 
-// The subtrees still pending beside the marked folder become groups of their own.
-void FolderWalk::FlushScan(std::int32_t subfolderLevel) {
-  const WalkState& walk = walk_;
-  std::int32_t i = walk.pendingfrom;
-  while (CheckEntryNumber(i), i <= walk.entrycount) {
-    const std::int32_t m = MatchLevel(walk, i);
-    if (walk.EntryLevel(i) > m && subfolderLevel > m) {
-      const std::string branch = walk.PathOf(i, m + 1);
-      observer_.ListLine(branch + "----");
-      AppendPlan(branch);
-      const std::int32_t flushed = i;
-      do {
-        ++i;
-      } while (SamePrefix(walk, i, flushed, m + 1));
-    } else {
-      ++i;
-    }
+// The subtrees still pending beside the marked folder become groups of their own. Each pending
+// folder but the marked one, the last, lies beside the current path and holds no other.
+void FolderWalk::FlushScan() {
+  WalkState& walk = walk_;
+  for (std::size_t i = 0; i + 1 < walk.pending.size(); ++i) {
+    const WalkState::Pending& branch = walk.pending[i];
+    const std::string path = walk.PathTo(branch.level - 1) + branch.name + "\\";
+    observer_.ListLine(path + "----");
+    AppendPlan(path, branch.files);
   }
 }
 
 // The number after the subfolder's file count is the level of its parent, the folder being read.
-void FolderWalk::Mark(const std::string& subfolderPath, std::int32_t subfolderLevel,
-                      std::int32_t subfolderFiles, std::int64_t subfolderBytes,
-                      std::int32_t filenum) {
+void FolderWalk::Mark(const std::string& parentPath, const std::string& subfolderPath,
+                      std::int32_t subfolderLevel, std::int64_t subfolderFiles,
+                      std::int64_t subfolderBytes, std::int64_t filenum) {
   WalkState& walk = walk_;
-  walk.markentry = walk.entrycount;
+  walk.markParent = parentPath;
   walk.marklevel = subfolderLevel;
   walk.lastsibling.clear();
-  AppendPlan(subfolderPath);
+  AppendPlan(subfolderPath, subfolderFiles);
   observer_.ListLine(subfolderPath + ":" + Decimal(subfolderFiles) + ":" + Decimal(walk.curlevel) +
                      ":" + Decimal(filenum) + "**********" + Decimal(subfolderFiles) + ":" +
                      Decimal(subfolderBytes));
-  walk.pendingfrom = walk.entrycount + 1;
+  walk.pending.clear();
 }
 
 // Later siblings of the last marked folder become groups as they come.
-void FolderWalk::SiblingTest() {
+void FolderWalk::SiblingTest(const std::string& subfolderPath, std::int32_t subfolderLevel,
+                             std::int64_t subfolderFiles) {
   WalkState& walk = walk_;
-  if (walk.markentry == 0) return;
-  if (!SamePrefix(walk, walk.entrycount, walk.markentry, walk.marklevel - 1)) {
-    walk.markentry = 0;
+  if (walk.markParent.empty()) return;
+  // Paths end with a whole backslash, so a prefix of bytes is a prefix of whole folder names.
+  // A folder that holds the marked one exceeds as well and never gets here.
+  if (subfolderLevel < walk.marklevel || !subfolderPath.starts_with(walk.markParent)) {
+    walk.markParent.clear();
     return;
   }
-  std::string sibling = walk.PathOf(walk.entrycount, walk.marklevel);
+  std::string sibling = walk.PathTo(walk.marklevel);
   if (sibling == walk.lastsibling) return;
   observer_.ListLine(sibling + "====");
-  walk.pendingfrom = walk.entrycount + 1;
-  AppendPlan(sibling);
+  walk.pending.clear();
+  if (subfolderLevel == walk.marklevel) {
+    AppendPlan(sibling, subfolderFiles);
+  } else {  // still being walked: its count comes when its walk returns
+    walk.curpath[static_cast<std::size_t>(walk.marklevel)].planned.push_back(walk.planlist.size());
+    AppendPlan(sibling, 0);
+  }
   walk.lastsibling = std::move(sibling);
 }
 
@@ -147,10 +137,11 @@ void FolderWalk::LeaveOut(const std::string& path, const platform::SearchEntry& 
                       platform::Utf8Text(path) + entry.utf8Name + "\\"});
 }
 
-void FolderWalk::AppendPlan(const std::string& path) {
-  WalkState& walk = walk_;
-  if (walk.planlist.size() >= WalkState::kPlanLimit) throw WalkLimitReached{};
-  walk.planlist.push_back(path);
+void FolderWalk::AppendPlan(const std::string& path, std::int64_t files) {
+  PlanEntry entry;
+  entry.folder = path;
+  entry.files = files;
+  walk_.planlist.push_back(std::move(entry));
 }
 
 }  // namespace planner

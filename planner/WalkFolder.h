@@ -22,21 +22,26 @@ class FolderWalk {
       : fs_(fs), fileLimit_(fileLimit), sizeLimit_(sizeLimit), observer_(observer) {}
 
   // Walks `path` (ending in a backslash), adding its files and bytes to the caller's counters.
-  // Throws WalkLimitReached when a table of the walk is full.
-  void WalkFolder(const std::string& path, std::int32_t& filenum, std::int64_t& filesiz);
+  // Throws FolderTooDeep for a subfolder at the level limit.
+  void WalkFolder(const std::string& path, std::int64_t& filenum, std::int64_t& filesiz);
 
-  const WalkState& state() const { return walk_; }
+  // The plan list: the folders decided on, with the files in each, in the order decided.
+  std::vector<PlanEntry>& planlist() { return walk_.planlist; }
   // Every file counted, at any level.
-  std::int32_t totalfilenum() const { return totalfilenum_; }
+  std::int64_t totalfilenum() const { return totalfilenum_; }
+  // Every folder walked, the source folder included.
+  std::int64_t foldersEntered() const { return foldersEntered_; }
   // The folders not walked, in the order they were met.
   const std::vector<LeftOutFolder>& leftOut() const { return leftOut_; }
 
  private:
-  void FlushScan(std::int32_t subfolderLevel);
-  void Mark(const std::string& subfolderPath, std::int32_t subfolderLevel,
-            std::int32_t subfolderFiles, std::int64_t subfolderBytes, std::int32_t filenum);
-  void SiblingTest();
-  void AppendPlan(const std::string& path);
+  void FlushScan();
+  void Mark(const std::string& parentPath, const std::string& subfolderPath,
+            std::int32_t subfolderLevel, std::int64_t subfolderFiles, std::int64_t subfolderBytes,
+            std::int64_t filenum);
+  void SiblingTest(const std::string& subfolderPath, std::int32_t subfolderLevel,
+                   std::int64_t subfolderFiles);
+  void AppendPlan(const std::string& path, std::int64_t files);
   void LeaveOut(const std::string& path, const platform::SearchEntry& entry);
 
   platform::FileSystem& fs_;
@@ -44,7 +49,7 @@ class FolderWalk {
   const std::int32_t sizeLimit_;
   common::RunObserver& observer_;
   WalkState walk_;
-  std::int32_t totalfilenum_ = 0;
+  std::int64_t totalfilenum_ = 0;
   std::int64_t foldersEntered_ = 0;
   std::vector<LeftOutFolder> leftOut_;
 };

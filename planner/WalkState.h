@@ -2,56 +2,60 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
+
+#include "planner/Plan.h"
 
 namespace planner {
 
-// The state of one folder walk. Conceptually a table of entries by level: each entry's column
-// holds the source folder text in row 1 and one folder name per deeper level. The columns are
-// kept as a tree of the folders entered, so memory grows with the tree, not with the limits.
+// What a folder walk still needs of the folders it has entered: the path being walked, the
+// folders judged since the last decision (the pending ones), the folder that holds the last
+// marked one, the last sibling line, and the plan list. A folder whose walk returned before the
+// last decision is never looked at again and is not kept, so memory grows with the depth, the
+// pending folders and the plan, not with the tree. A path is the source folder followed by the
+// names from level 2 down, each with a backslash.
 struct WalkState {
-  static constexpr std::int32_t kLevelLimit = 50;     // a subfolder at this level stops the run
-  static constexpr std::int32_t kEntryLimit = 80000;  // an entry number this high stops the run
-  static constexpr std::size_t kPlanLimit = 5000;     // plan entries
+  static constexpr std::int32_t kLevelLimit = 50;  // a subfolder at this level stops the run
 
-  struct Folder {
-    std::int32_t parent;  // index in `folders`; -1 below the source folder
-    std::int32_t level;
+  // A folder on the current path.
+  struct PathFolder {
     std::string name;
+    // Its plan entries made while it is walked (a sibling line), whose file count is known
+    // once its walk returns.
+    std::vector<std::size_t> planned;
   };
 
-  std::string sourceRow;                  // row 1 of every column and of curpath
-  std::vector<Folder> folders;            // every folder entered in this run
-  std::vector<std::int32_t> entryFolder;  // entry number - 1 -> folder index
-  std::vector<std::int32_t> curpath;      // level -> folder index on the current path (level >= 2)
+  // A folder whose walk has returned and that no decision has taken yet. Its parent is on the
+  // current path. The pending folders inside it are merged into it when its walk returns:
+  // whatever a later mark flushes, it flushes the subtree beside the current path as a whole.
+  struct Pending {
+    std::int32_t level;
+    std::string name;
+    std::int64_t files;
+  };
+
+  std::string sourceFolder;
+  std::vector<PathFolder> curpath;  // by level, from 2; rows past the current level are stale
   std::int32_t curlevel = 0;
-  std::int32_t entrycount = 0;
-  std::int32_t pendingfrom = 1;
-  std::int32_t markentry = 0;
+  std::vector<Pending> pending;  // in the order their walks returned; levels never decrease
+  std::string markParent;        // the folder holding the last marked folder; empty when none
   std::int32_t marklevel = 0;
   std::string lastsibling;
-  std::vector<std::string> planlist;  // plancount is its size
+  std::vector<PlanEntry> planlist;  // folders and their file counts, in the order decided
 
-  std::int32_t plancount() const { return static_cast<std::int32_t>(planlist.size()); }
-  std::int32_t EntryLevel(std::int32_t entry) const;
-  // Row `row` of an entry's column; empty beyond its level or for numbers past entrycount.
-  std::string_view Row(std::int32_t entry, std::int32_t row) const;
-  std::string_view CurpathRow(std::int32_t row) const;
-  // Rows 1 to `rows` of an entry's column as a folder path with a trailing backslash.
-  std::string PathOf(std::int32_t entry, std::int32_t rows) const;
+  // The folder at `level` on the current path (the source folder at level 1).
+  std::string PathTo(std::int32_t level) const;
+  // Makes `name` the folder at `level` on the current path.
+  void Enter(std::int32_t level, const std::string& name);
+  // The walk of the folder at `level` on the current path returned with `files` in it: it is
+  // pending now, with everything pending inside it merged into it, and its plan entries get
+  // their count.
+  void Returned(std::int32_t level, std::int64_t files);
 };
 
-// Thrown when a table of the walk is full; the program stops.
-struct WalkLimitReached {};
-
-// How many leading rows entry `a` shares with the current path (0 to curlevel + 1).
-std::int32_t MatchLevel(const WalkState& state, std::int32_t a);
-
-// True when entries `a` and `b` agree on rows 1 to `n`; true for n <= 0.
-bool SamePrefix(const WalkState& state, std::int32_t a, std::int32_t b, std::int32_t n);
-
-// Stops the run when `entry` lies beyond the entry table.
-void CheckEntryNumber(std::int32_t entry);
+// Thrown when a subfolder lies at the level limit; the run stops.
+struct FolderTooDeep {
+  std::string folder;
+};
 
 }  // namespace planner

@@ -1,6 +1,7 @@
 #include "planner/WriteLeftOutList.h"
 
 #include "common/Texts.h"
+#include "planner/GroupShare.h"
 #include "platform/System.h"
 
 namespace planner {
@@ -18,8 +19,9 @@ void WriteLeftOutList(platform::FileSystem& fs, const Plan& plan) {
     text += folder.reason == LeftOutFolder::Reason::kNameNotHeld ? kNameNotHeld : kNotScriptable;
     text += ": " + folder.utf8Folder + "\r\n";
   }
+  text += GroupShareLineUtf8(plan) + "\r\n";
   auto file = fs.Create(LeftOutListPath(plan));
-  if (!text.empty()) file->Write(text);
+  file->Write(text);
   file->Close();
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Hostile trees under Wine: ci.bat and cm.bat run by the command interpreter over folder names
 # that mean something to it or that code page 932 cannot hold, folders past the old path limit,
-# two checkers on one summary log, and a full disk under the index folder (a small tmpfs, when
-# we may mount one).
+# two checkers on one summary log, a tree past the walk's old table of 80,000 folders (made in
+# /dev/shm), and a full disk under the index folder (a small tmpfs, when we may mount one).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build-windows.sh

@@ -36,10 +36,10 @@ std::string Utf8(std::string_view cp932) {
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(const std::wstring& folder) : folder_(folder) {
-    Chmod("a-w", [&] { return ReadOnly(); });
+    Chmod(L"a-w", [&] { return ReadOnly(); });
   }
   ~ReadOnlyFolder() {
-    Chmod("u+w", [&] { return !ReadOnly(); });
+    Chmod(L"u+w", [&] { return !ReadOnly(); });
   }
   ReadOnlyFolder(const ReadOnlyFolder&) = delete;
   ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
@@ -50,24 +50,11 @@ class ReadOnlyFolder {
 
  private:
   template <typename Done>
-  void Chmod(const char* mode, Done done) {
-    using UnixName = char*(CDECL*)(const wchar_t*);
-    const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
-    const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(found));
-    if (unixName == nullptr) return;  // Windows itself: the folder stays as it is
-    char* path = unixName(folder_.c_str());
-    // Wine splits the line by the Windows rules: double quotes group.
-    std::string line = std::string("Z:\\bin\\chmod ") + mode + " \"" + path + "\"";
-    HeapFree(GetProcessHeap(), 0, path);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &info)) {
-      CloseHandle(info.hThread);
-      CloseHandle(info.hProcess);
-    }
-    WaitFor(done, 10s);
+  void Chmod(const wchar_t* mode, Done done) {
+    const std::wstring path = LinuxPath(folder_);
+    if (path.empty()) return;  // Windows itself: the folder stays as it is
+    if (StartLinux(L"Z:\\bin\\chmod " + std::wstring(mode) + L" \"" + path + L"\""))
+      WaitFor(done, 10s);
   }
 
   std::wstring folder_;
@@ -195,14 +182,19 @@ TEST(ExactNames, EveryGroupIsAFolderOfTheTreeAndEveryFolderLeftOutIsListed) {
     if (line.find(notScriptable) == colon + 1) listed.insert(line.substr(colon + 1));
   }
   EXPECT_EQ(listed, expectedListed);
-  ASSERT_FALSE(list.empty());
-  EXPECT_EQ(list.back(), std::string(texts::kLeftOutCount) + "6");
-  std::set<std::string> inFile;
+  // Their count, then the files in groups and the files left to the final run, there and in the
+  // file's last line.
+  ASSERT_GE(list.size(), 2u);
+  EXPECT_EQ(list[list.size() - 2], std::string(texts::kLeftOutCount) + "6");
+  EXPECT_EQ(list.back().rfind(texts::kFilesInGroups, 0), 0u) << list.back();
+  std::vector<std::string> inFile;
   const std::string excluded = ReadFile(idx + "ci-excluded.txt");
   for (std::size_t at = 0, end; (end = excluded.find("\r\n", at)) != std::string::npos;
        at = end + 2)
-    inFile.insert(excluded.substr(at, end - at));
-  EXPECT_EQ(inFile, expectedFile);
+    inFile.push_back(excluded.substr(at, end - at));
+  ASSERT_FALSE(inFile.empty());
+  EXPECT_EQ(inFile.back().rfind(Utf8(texts::kFilesInGroups), 0), 0u) << inFile.back();
+  EXPECT_EQ(std::set<std::string>(inFile.begin(), inFile.end() - 1), expectedFile);
 
   // ci.bat under the command interpreter: every group reaches mknmz as the folder on the disk.
   const std::string script = ReadFile(idx + "ci.bat");

@@ -6,8 +6,6 @@
 
 #include "planner/Plan.h"
 #include "planner/RunPlanner.h"
-#include "planner/WriteIndexBatch.h"
-#include "planner/WriteLeftOutList.h"
 #include "tests/support/MemoryFileSystem.h"
 #include "tests/support/RecordingObserver.h"
 
@@ -42,21 +40,12 @@ struct PlannerFixture {
     testing_support::AddTree(fs, root, folders);
   }
 
-  planner::Plan Plan(const std::string& source, const std::string& index,
-                     const std::string& fileLimit, const std::string& sizeLimit) {
-    return planner::RunPlanner(fs, {source, index, fileLimit, sizeLimit, programDirectory},
+  // The planning run as the window starts it: the plan, ci.bat, the list of folders left out
+  // and the run record.
+  planner::Plan Run(const std::string& source, const std::string& index,
+                    const std::string& fileLimit, const std::string& sizeLimit) {
+    return planner::RunPlanner(fs, {{source, index, fileLimit, sizeLimit}, programDirectory, {}},
                                observer);
-  }
-
-  // The planning run, then ci.bat and the list of folders left out, as the window runs them.
-  planner::Plan PlanAndWrite(const std::string& source, const std::string& index,
-                             const std::string& fileLimit, const std::string& sizeLimit) {
-    planner::Plan plan = Plan(source, index, fileLimit, sizeLimit);
-    if (plan.stop == planner::Plan::Stop::kNone) {
-      planner::WriteIndexBatch(fs, plan);
-      planner::WriteLeftOutList(fs, plan);
-    }
-    return plan;
   }
 
   const std::vector<std::string>& ListLines() const { return observer.lines; }

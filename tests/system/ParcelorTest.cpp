@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/Texts.h"
 #include "tests/system/SystemTestSupport.h"
 
 namespace {
@@ -47,7 +48,9 @@ TEST(ParcelorProgram, WithoutAUserThePlanGoesToStandardOutputAndAFailureToTheLog
   MakeFiles(src / "A", 3);
   ASSERT_EQ(run(src), 0);
   const std::string a = ProgramPath(src / "A") + "\\";
-  EXPECT_EQ(Read(out), a + ":3:1:3**********3:3\r\n3\r\n1:" + a + "\r\n");
+  EXPECT_EQ(Read(out), a + ":3:1:3**********3:3\r\n3\r\n1:" + a + "\r\n" +
+                           std::string(common::texts::kFilesInGroups) + "3 (100.0%)" +
+                           std::string(common::texts::kFilesLeftToFinalRun) + "0 (0.0%)\r\n");
   EXPECT_EQ(Read(err), "");
   EXPECT_FALSE(fs::exists(bin / "Parcelor-error.log"));
 

@@ -1,5 +1,5 @@
 // Trees that a user's disk may hold and that a walk must survive: awkward names, names that
-// differ only in case, folders that vanish during the walk, and tables filled to the brim.
+// differ only in case, folders that vanish during the walk, and the deepest trees.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,7 +76,7 @@ TEST(HostileTree, AwkwardNamesEachBecomeTheirOwnGroup) {
   std::vector<std::pair<std::string, int>> tree;
   for (const auto& [name, argument] : names) tree.push_back({name, 3});
   f.AddTree("D:\\src", tree);
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   Lines expected;
   int group = 0;
   for (const auto& [name, argument] : names) expected.push_back(MknmzLine(++group, argument));
@@ -89,7 +89,7 @@ TEST(HostileTree, ANameEndingInA5CSecondByteGetsItsOwnBackslash) {
   // would lose its backslash and the parent would no longer be found in it.
   PlannerFixture f;
   f.AddTree("D:\\src", {{kHyou + "\\" + kHyou, 3}, {kHyou + "\\x", 1}, {"y", 1}});
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   const std::string parent = "D:\\src\\" + kHyou + "\\";
   const std::string child = parent + kHyou + "\\";
   EXPECT_EQ(PlannerFixture::Folders(plan), (Lines{child, parent + "x\\", parent, "D:\\src\\y\\"}));
@@ -103,7 +103,7 @@ TEST(HostileTree, NamesThatDifferOnlyInCaseAreNotCoveredByEachOther) {
   // On a disk that tells case apart, "A" holds "a": neither entry may swallow the other.
   PlannerFixture f;
   f.AddTree("D:\\src", {{"A\\a", 3}, {"A\\b", 1}, {"a", 3}});
-  const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
   EXPECT_EQ(PlannerFixture::Folders(plan),
             (Lines{"D:\\src\\A\\a\\", "D:\\src\\A\\b\\", "D:\\src\\A\\", "D:\\src\\a\\"}));
   EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
@@ -118,7 +118,7 @@ TEST(HostileTree, NamesNoScriptLineCanCarryLeaveThePlanAndNothingElse) {
   for (const std::string name : {"a\"& echo INJECTED", "a\r\necho INJECTED", "%PATH%"}) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3}, {name, 3}, {"B", 3}});
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
     EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
               (Lines{MknmzLine(1, "D:\\src\\A\\"), MknmzLine(2, "D:\\src\\B\\")}));
     ASSERT_EQ(plan.leftOut.size(), 1u);
@@ -175,7 +175,7 @@ TEST(HostileTree, FoldersRemovedDuringTheWalkCountAsWhatWasSeen) {
     f.fs.onUse = [&](Op op, const std::string& path) {
       if (op == c.when && path == c.at && ++seen == c.after) f.fs.RemoveTree(c.remove);
     };
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "2", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "2", "100000000");
     EXPECT_EQ(PlannerFixture::Folders(plan), c.plan);
     EXPECT_EQ(plan.totalFiles, c.total);
     Lines expected;
@@ -204,66 +204,33 @@ std::string Nested(int level) {
   return path;
 }
 
-// The tables filled exactly: the plan and the script are whole. One past: the run stops before
-// it writes anything, and the files of the run before stay as they were.
-TEST(HostileTree, TablesFilledToTheBrimGiveWholeScriptsAndOnePastStopsInOrder) {
+// The deepest tree a plan takes is whole. One level deeper: the run stops before it writes
+// anything, the list names the folder too deep, and the files of the run before stay as they
+// were.
+TEST(HostileTree, TheDeepestTreeGivesAWholeScriptAndOneDeeperStopsInOrder) {
   {
     PlannerFixture f;
     f.AddTree("D:\\src", {{Nested(49), 1}});
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "0", "100000000");
     // Every folder on the chain exceeds; only the deepest one is a group.
     ASSERT_EQ(plan.entries.size(), 48u);
     EXPECT_EQ(IndexedFolders(f.fs.Content("D:\\idx\\ci.bat")),
               Lines{MknmzLine(1, "D:\\src\\" + Nested(49) + "\\")});
   }
-  {
-    PlannerFixture f;
-    f.fs.AddFolder("D:\\src");
-    for (int i = 0; i < 5000; ++i) f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
-    f.PlanAndWrite("D:\\src", "D:\\idx", "0", "100000000");
-    const Lines folders = IndexedFolders(f.fs.Content("D:\\idx\\ci.bat"));
-    ASSERT_EQ(folders.size(), 5000u);
-    EXPECT_EQ(folders.back(), MknmzLine(5000, "D:\\src\\14999\\"));
-  }
   const std::string oldScript = "rem old\r\n";
   const std::string oldIni = "[x]\r\ny=1\r\n";
-  struct Past {
-    const char* title;
-    std::function<void(MemoryFileSystem&)> build;
-    const char* limitFiles;
-  };
-  const Past past[] = {
-      {"level 50", [](MemoryFileSystem& fs) { fs.AddFile("D:\\src\\" + Nested(50) + "\\f0", "x"); },
-       "1"},
-      {"plan entry 5001",
-       [](MemoryFileSystem& fs) {
-         for (int i = 0; i < 5001; ++i) fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
-       },
-       "0"},
-      // 79999 entries, the last one marked: its flush scan examines entry number 80000.
-      {"entry 80000 examined",
-       [](MemoryFileSystem& fs) {
-         for (int i = 0; i < 79997; ++i) fs.AddFolder("D:\\src\\P\\" + std::to_string(100000 + i));
-         fs.AddFile("D:\\src\\P\\f1", "x");
-         fs.AddFile("D:\\src\\P\\f2", "x");
-         fs.AddFile("D:\\src\\z\\f0", "x");
-         fs.AddFile("D:\\src\\z\\f1", "x");
-       },
-       "1"},
-  };
-  for (const Past& p : past) {
-    SCOPED_TRACE(p.title);
-    ParcelorFixture f;
-    f.fs.AddFolder("D:\\src");
-    p.build(f.fs);
-    f.fs.AddFile("D:\\idx\\ci.bat", oldScript);
-    f.fs.AddFile("C:\\tools\\namazu.ini", oldIni);
-    f.system.arguments = {"D:\\src", "D:\\idx", p.limitFiles, "100000000"};
-    EXPECT_EQ(f.app.Run(f.Form()), 1);
-    EXPECT_EQ(f.system.err, ": " + std::string(common::texts::kBufferOverflow) + "\r\n");
-    EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), oldScript);
-    EXPECT_EQ(f.fs.Content("C:\\tools\\namazu.ini"), oldIni);
-  }
+  ParcelorFixture f;
+  f.fs.AddFile("D:\\src\\" + Nested(50) + "\\f0", "x");
+  f.fs.AddFile("D:\\idx\\ci.bat", oldScript);
+  f.fs.AddFile("C:\\tools\\namazu.ini", oldIni);
+  f.system.arguments = {"D:\\src", "D:\\idx", "1", "100000000"};
+  EXPECT_EQ(f.app.Run(f.Form()), 1);
+  EXPECT_EQ(f.system.err, ": " + std::string(common::texts::kBufferOverflow) + "\r\n");
+  EXPECT_EQ(f.ListLines("planList").back(),
+            std::string(common::texts::kFolderTooDeep) + "D:\\src\\" + Nested(50) + "\\");
+  EXPECT_EQ(f.fs.Content("D:\\idx\\ci.bat"), oldScript);
+  EXPECT_EQ(f.fs.Content("C:\\tools\\namazu.ini"), oldIni);
+  EXPECT_FALSE(f.fs.Exists("D:\\idx\\ci-excluded.txt"));
 }
 
 }  // namespace

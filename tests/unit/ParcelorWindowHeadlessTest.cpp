@@ -29,8 +29,16 @@ void Type(ParcelorFixture& f, const std::string& src) {
   f.Type("sizeLimitEdit", "100000000");
 }
 
-const Lines kPlanLines = {"D:\\src\\A\\:3:1:3**********3:3", "D:\\src\\B\\:3:1:6**********3:3", "6",
-                          "1:D:\\src\\A\\", "2:D:\\src\\B\\"};
+std::string Closing(const std::string& inGroups, const std::string& left) {
+  return std::string(t::kFilesInGroups) + inGroups + std::string(t::kFilesLeftToFinalRun) + left;
+}
+
+const Lines kPlanLines = {"D:\\src\\A\\:3:1:3**********3:3",
+                          "D:\\src\\B\\:3:1:6**********3:3",
+                          "6",
+                          "1:D:\\src\\A\\",
+                          "2:D:\\src\\B\\",
+                          Closing("6 (100.0%)", "0 (0.0%)")};
 
 TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   ParcelorFixture f;
@@ -52,7 +60,7 @@ TEST(ParcelorWindow, AClickListsThePlanWritesItAndSaysSo) {
   EXPECT_EQ(f.ListLines("planList"),
             (Lines{"D:\\src\\A\\:3:1:3**********3:3", "D:\\src\\B\\:3:1:6**********3:3",
                    "D:\\src\\C\\:3:1:9**********3:3", "9", "1:D:\\src\\A\\", "2:D:\\src\\B\\",
-                   "3:D:\\src\\C\\"}));
+                   "3:D:\\src\\C\\", Closing("9 (100.0%)", "0 (0.0%)")}));
   EXPECT_NE(f.fs.Content("D:\\idx\\ci.bat").find("1_0003 D:\\src\\C\\"), std::string::npos);
   EXPECT_EQ(f.app.Boxes().size(), 2u);
 }
@@ -122,6 +130,22 @@ TEST(ParcelorWindow, TheRecordHoldsAbsoluteFolders) {
   EXPECT_EQ(record.sourceFolder, "D:\\src\\");
   EXPECT_EQ(record.indexFolder, "D:\\idx\\");
   EXPECT_EQ(record.groupCount, 2);
+}
+
+// The plan takes the texts as they stood at the click; the record stores them as they stand
+// when it is written.
+TEST(ParcelorWindow, ATextChangedDuringTheWalkIsRecordedAsChanged) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  Type(f, "D:\\src");
+  f.fs.onUse = [&](MemoryFileSystem::Op op, const std::string& path) {
+    if (op == MemoryFileSystem::Op::kListFolder && path == "D:\\src\\B\\")
+      f.Type("fileLimitEdit", "7");
+  };
+  f.Form().Click("runButton");
+  EXPECT_EQ(f.ListLines("planList"), kPlanLines);
+  EXPECT_EQ(common::ReadPlannerTexts(f.fs, f.system.programDirectory).fileLimit, "7");
+  EXPECT_EQ(common::ReadRunRecord(f.fs, f.system.programDirectory).groupCount, 2);
 }
 
 TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
@@ -197,7 +221,7 @@ TEST(ParcelorWindow, AFailedUnattendedRunShowsNoBoxReportsOnStandardErrorAndInTh
   }
 }
 
-TEST(ParcelorWindow, AFullWalkTableSaysBufferOverflowAndEndsWithOneWithoutWriting) {
+TEST(ParcelorWindow, AFolderTooDeepSaysBufferOverflowAndEndsWithOneWithoutWriting) {
   ParcelorFixture f;
   std::string deep = "D:\\src";
   for (int level = 2; level <= 50; ++level) deep += "\\d";

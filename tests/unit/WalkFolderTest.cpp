@@ -25,11 +25,15 @@ struct Walk {
   planner::FolderWalk walk;
   Walk(MemoryFileSystem& fs, std::int32_t fileLimit = 3000, std::int32_t sizeLimit = 50000000)
       : walk(fs, fileLimit, sizeLimit, observer) {
-    std::int32_t files = 0;
+    std::int64_t files = 0;
     std::int64_t bytes = 0;
     walk.WalkFolder("D:\\src\\", files, bytes);
   }
-  const Lines& planlist() const { return walk.state().planlist; }
+  Lines planlist() {
+    Lines folders;
+    for (const planner::PlanEntry& entry : walk.planlist()) folders.push_back(entry.folder);
+    return folders;
+  }
 };
 
 TEST(WalkFolder, FlushesMarksAndTakesSiblingsAsTheyCome) {
@@ -98,7 +102,7 @@ TEST(WalkFolder, ALimitIsExceededOnlyWhenPassed) {
   for (const Case& c : cases) {
     PlannerFixture f;
     f.AddTree("D:\\src", {{"A", 3000}});
-    const planner::Plan plan = f.Plan("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", c.limitFiles, c.limitBytes);
     EXPECT_EQ(plan.entries.size(), c.marked ? 1u : 0u) << c.limitFiles << " " << c.limitBytes;
   }
 }
@@ -120,8 +124,8 @@ TEST(WalkFolder, EveryFolderIsWalkedButNoLinkIsFollowed) {
   f.fs.AddFile("D:\\src\\loop\\inside", "xxxx");
   Walk w(f.fs, 2);
   EXPECT_EQ(w.walk.totalfilenum(), 2 + 1 + 3 * 5 + 1);  // A, top.txt, the folders, the junction
-  EXPECT_EQ(w.walk.state().entrycount, 6);
-  Lines marked = {"D:\\src\\A\\"};  // flushed when the first of them is marked
+  EXPECT_EQ(w.walk.foldersEntered(), 1 + 6);            // the source folder, A and the five
+  Lines marked = {"D:\\src\\A\\"};                      // flushed when the first of them is marked
   for (std::uint32_t bit : bits) marked.push_back("D:\\src\\F" + std::to_string(bit) + "\\");
   EXPECT_EQ(w.planlist(), marked);
 }
@@ -142,7 +146,7 @@ TEST(WalkFolder, AnUnsearchableSubfolderIsEmpty) {
   f.fs.SetUnsearchable("D:\\src\\A");
   Walk w(f.fs, 1000, 100000000);
   EXPECT_EQ(w.walk.totalfilenum(), 5);
-  EXPECT_EQ(w.walk.state().entrycount, 2);
+  EXPECT_EQ(w.walk.foldersEntered(), 1 + 2);
 }
 
 TEST(WalkFolder, OffersToKeepTheWindowResponsiveAfterEverySubfolder) {
@@ -161,7 +165,9 @@ std::string Nested(int depth) {
   return path;
 }
 
-TEST(WalkFolder, AFullTableStopsThePlanBeforeAnythingIsWritten) {
+// Only the depth of the tree stops a plan: a subfolder at level 50, which the list names.
+// Entries and plan entries have no limit but memory (see RealTreesTest).
+TEST(WalkFolder, AFolderTooDeepStopsThePlanBeforeAnythingIsWritten) {
   struct Case {
     const char* title;
     std::function<void(PlannerFixture&)> build;
@@ -179,41 +185,30 @@ TEST(WalkFolder, AFullTableStopsThePlanBeforeAnythingIsWritten) {
          f.AddTree("D:\\src", {{Nested(50), 1}});
        },
        "0", true},
-      {"plan entry 5000",
-       [](PlannerFixture& f) {
-         for (int i = 0; i < 5000; ++i)
-           f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
-       },
-       "0", false},
-      {"plan entry 5001",
+      {"plan entry 5001, once the last one",
        [](PlannerFixture& f) {
          for (int i = 0; i < 5001; ++i)
            f.fs.AddFile("D:\\src\\" + std::to_string(10000 + i) + "\\f");
        },
-       "0", true},
-      {"entry 79999",
-       [](PlannerFixture& f) {
-         for (int i = 0; i < 79999; ++i) f.fs.AddFolder("D:\\src\\" + std::to_string(100000 + i));
-       },
-       "1000", false},
-      {"entry 80000",
-       [](PlannerFixture& f) {
-         for (int i = 0; i < 80000; ++i) f.fs.AddFolder("D:\\src\\" + std::to_string(100000 + i));
-       },
-       "1000", true},
+       "0", false},
   };
   for (const Case& c : cases) {
     PlannerFixture f;
     f.fs.AddFolder("D:\\src");
     c.build(f);
-    const planner::Plan plan = f.PlanAndWrite("D:\\src", "D:\\idx", c.limitFiles, "100000000");
-    EXPECT_EQ(plan.stop == planner::Plan::Stop::kTableFull, c.stops) << c.title;
+    const planner::Plan plan = f.Run("D:\\src", "D:\\idx", c.limitFiles, "100000000");
+    EXPECT_EQ(plan.stop == planner::Plan::Stop::kTooDeep, c.stops) << c.title;
     EXPECT_EQ(f.fs.Exists("D:\\idx\\ci.bat"), !c.stops) << c.title;
-    // The total line follows a finished walk only.
+    EXPECT_EQ(f.fs.Exists("C:\\tools\\namazu.ini"), !c.stops) << c.title;
+    // The total line follows a finished walk only; a stopped one ends with the folder too deep.
     EXPECT_EQ(
         std::count(f.ListLines().begin(), f.ListLines().end(), std::to_string(plan.totalFiles)),
         c.stops ? 0 : 1)
         << c.title;
+    if (c.stops) {
+      EXPECT_EQ(f.ListLines().back(),
+                std::string(common::texts::kFolderTooDeep) + "D:\\src\\" + Nested(50) + "\\");
+    }
   }
 }
 

@@ -51,6 +51,12 @@ enum {
   kStatusLine = 12,
 };
 
+// The list's last line: the files in groups and the files left to cm.bat's final run.
+std::string Closing(const std::string& inGroups, const std::string& left) {
+  return std::string(texts::kFilesInGroups) + inGroups + std::string(texts::kFilesLeftToFinalRun) +
+         left;
+}
+
 struct Window : ProgramWindow {
   using ProgramWindow::ProgramWindow;
 
@@ -125,7 +131,8 @@ TEST(ParcelorWindow, TheButtonRunsThePlanListsItWritesCiBatAndSaysFinished) {
   EXPECT_EQ(
       ListLines(w[kPlanList]),
       (Lines{src + "A\\:3:1:3**********3:3", src + "B\\====", src + kHyou + "\\:3:1:8**********3:3",
-             "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\"}));
+             "8", "1:" + src + "A\\", "2:" + src + "B\\", "3:" + src + kHyou + "\\",
+             Closing("7 (87.5%)", "1 (12.5%)")}));
   // The status line: what the walk counted, and that it is over.
   const std::string status = TextOf(w[kStatusLine]);
   const std::string counted = std::string(texts::kFolderCount) + " 4  " +
@@ -177,7 +184,7 @@ TEST(ParcelorWindow, AFailedButtonRunShowsTheErrorAndTheWindowStays) {
   EXPECT_EQ(w.CloseAndWait(), 0);
 }
 
-TEST(ParcelorWindow, AFullWalkTableSaysSoAndEndsTheProgramWithExitCodeOne) {
+TEST(ParcelorWindow, AFolderTooDeepIsNamedAndEndsTheProgramWithExitCodeOne) {
   ProgramFolder s = ParcelorFolder();
   // A subfolder at level 50 is one level too deep for the walk's table.
   std::string deep = s.temp.path() + "src\\";
@@ -191,6 +198,9 @@ TEST(ParcelorWindow, AFullWalkTableSaysSoAndEndsTheProgramWithExitCodeOne) {
   HWND box = w.WaitBox();
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(ReadBox(box).text, texts::kBufferOverflow);
+  const Lines list = ListLines(w[kPlanList]);
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.back(), std::string(texts::kFolderTooDeep) + deep);
   CloseBox(box);
   EXPECT_EQ(w.process.Wait(20s), 1);
   EXPECT_FALSE(Exists(s.temp.path() + "idx\\ci.bat"));

@@ -27,6 +27,33 @@ std::string FromLinux(const std::string& path) {
   return windows;
 }
 
+std::wstring LinuxPath(const std::wstring& windowsPath) {
+  using UnixName = char*(CDECL*)(const wchar_t*);
+  const FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32"), "wine_get_unix_file_name");
+  const auto unixName = reinterpret_cast<UnixName>(reinterpret_cast<void (*)()>(found));
+  if (unixName == nullptr) return {};
+  char* path = unixName(windowsPath.c_str());
+  if (path == nullptr) return {};
+  // UTF-8, as the Linux side names it.
+  const int size = MultiByteToWideChar(CP_UTF8, 0, path, -1, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size - 1 : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, path, -1, wide.data(), size);
+  HeapFree(GetProcessHeap(), 0, path);
+  return wide;
+}
+
+bool StartLinux(std::wstring line) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &info))
+    return false;
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return true;
+}
+
 void MakeFolder(const std::string& path) {
   std::filesystem::create_directories(Wide(path));
 }
@@ -446,15 +473,7 @@ void Screenshot(const std::string& linuxPath) {
   // A Linux program started from here cannot be waited for: watch its file instead.
   const std::string windowsPath = FromLinux(linuxPath);
   DeleteFileW(Wide(windowsPath).c_str());
-  std::wstring line = L"import -window root " + Wide(linuxPath);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info{};
-  if (!CreateProcessW(L"Z:\\usr\\bin\\import", line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &info))
-    return;
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
+  if (!StartLinux(L"Z:\\usr\\bin\\import -window root " + Wide(linuxPath))) return;
   std::uintmax_t last = 0;
   WaitFor(
       [&] {

@@ -17,6 +17,12 @@ std::string Narrow(const std::wstring& wide);
 
 // A Linux path of the build as Windows sees it through drive Z:.
 std::string FromLinux(const std::string& path);
+// The Linux path of a Windows path under Wine; empty on Windows itself.
+std::wstring LinuxPath(const std::wstring& windowsPath);
+// Starts a Linux program under Wine: `line` begins with its path as Windows sees it
+// ("Z:\bin\sh"), and Wine splits it by the Windows rules (double quotes group). Wine cannot
+// wait for a Linux program: watch what it does instead. False when it did not start.
+bool StartLinux(std::wstring line);
 
 void MakeFolder(const std::string& path);  // with parents
 // Folders under `root` (made too) with the number of one-byte files f0, f1, ... in each; a name
