@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/Cp932.h"
+#include "platform/Cp932.h"
 
 namespace common::ini {
 
@@ -22,7 +22,7 @@ std::string_view Trimmed(std::string_view text) {
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size();) {
-    const std::size_t length = cp932::CharLength(a, i);
+    const std::size_t length = platform::cp932::CharLength(a, i);
     if (length == 2) {
       if (a.substr(i, 2) != b.substr(i, 2)) return false;
     } else {
@@ -36,7 +36,7 @@ bool SameName(std::string_view a, std::string_view b) {
 
 // Position of the first "]" as a whole character, or npos.
 std::size_t FindCloseBracket(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); i += cp932::CharLength(text, i))
+  for (std::size_t i = 0; i < text.size(); i += platform::cp932::CharLength(text, i))
     if (text[i] == ']') return i;
   return std::string_view::npos;
 }

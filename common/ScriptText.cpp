@@ -1,7 +1,7 @@
 #include "common/ScriptText.h"
 
-#include "common/Cp932.h"
 #include "common/Texts.h"
+#include "platform/Cp932.h"
 #include "platform/Error.h"
 
 namespace common {
@@ -21,7 +21,7 @@ std::optional<std::string> Escaped(std::string_view path) {
   std::string escaped;
   escaped.reserve(path.size() + 4);
   for (std::size_t i = 0; i < path.size();) {
-    std::size_t length = cp932::CharLength(path, i);
+    std::size_t length = platform::cp932::CharLength(path, i);
     if (length == 1) {
       const auto byte = static_cast<unsigned char>(path[i]);
       if (byte == '"' || byte < 0x20 || byte == 0x7F) return std::nullopt;

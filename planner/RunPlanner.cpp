@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "common/Cp932.h"
 #include "common/IndexFolder.h"
 #include "common/IntegerRule.h"
+#include "common/RunRecord.h"
 #include "common/ScriptText.h"
 #include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
@@ -14,13 +14,11 @@
 #include "planner/WriteIndexBatch.h"
 #include "planner/WriteLeftOutList.h"
 #include "platform/Error.h"
+#include "platform/PathText.h"
 
 namespace planner {
 
 namespace {
-
-constexpr std::int32_t kFallbackFileLimit = 3000;
-constexpr std::int32_t kFallbackSizeLimit = 50000000;
 
 void RefuseEmpty(const std::string& text, std::string_view field) {
   if (text.empty())
@@ -42,8 +40,8 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
   plan.programDirectory = request.programDirectory;
   // Absolute before anything else: the walk's prefix rule compares whole paths, and the scripts
   // must not depend on the folder they are run in.
-  plan.sourceFolder = common::cp932::WithTrailingBackslash(fs.FullPath(texts.sourceFolder));
-  plan.indexFolder = common::cp932::WithTrailingBackslash(fs.FullPath(texts.indexFolder));
+  plan.sourceFolder = platform::path::WithTrailingBackslash(fs.FullPath(texts.sourceFolder));
+  plan.indexFolder = platform::path::WithTrailingBackslash(fs.FullPath(texts.indexFolder));
   // A folder of the run itself that no script line can carry ends the run before anything is
   // listed or made; one odd folder of the tree only leaves the plan.
   common::ScriptArgument(plan.sourceFolder);
@@ -56,8 +54,8 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
 
   const std::optional<std::int32_t> fileLimit = common::ParseInteger(texts.fileLimit);
   const std::optional<std::int32_t> sizeLimit = common::ParseInteger(texts.sizeLimit);
-  plan.fileLimit = fileLimit.value_or(kFallbackFileLimit);
-  plan.sizeLimit = sizeLimit.value_or(kFallbackSizeLimit);
+  plan.fileLimit = fileLimit.value_or(common::kFallbackFileLimit);
+  plan.sizeLimit = sizeLimit.value_or(common::kFallbackSizeLimit);
 
   observer.ClearList();
   namespace t = common::texts;

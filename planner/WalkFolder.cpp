@@ -1,9 +1,9 @@
 #include <string>
 
-#include "common/Cp932.h"
 #include "common/Texts.h"
 #include "planner/WalkFolder.h"
 #include "platform/Error.h"
+#include "platform/PathText.h"
 #include "platform/System.h"
 
 namespace planner {
@@ -54,7 +54,7 @@ void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std:
       }
 
       const std::int32_t subfolderLevel = walk.curlevel + 1;
-      const std::string subfolderPath = common::cp932::WithTrailingBackslash(path + entry.name);
+      const std::string subfolderPath = platform::path::WithTrailingBackslash(path + entry.name);
       if (subfolderLevel >= WalkState::kLevelLimit) throw FolderTooDeep{subfolderPath};
 
       walk.Enter(subfolderLevel, entry.name);
@@ -131,7 +131,7 @@ void FolderWalk::SiblingTest(const std::string& subfolderPath, std::int32_t subf
 }
 
 void FolderWalk::LeaveOut(const std::string& path, const platform::SearchEntry& entry) {
-  const std::string folder = common::cp932::WithTrailingBackslash(path + entry.name);
+  const std::string folder = platform::path::WithTrailingBackslash(path + entry.name);
   observer_.ListLine(std::string(common::texts::kLeftOutNameNotHeld) + ": " + folder);
   leftOut_.push_back({LeftOutFolder::Reason::kNameNotHeld, folder,
                       platform::Utf8Text(path) + entry.utf8Name + "\\"});

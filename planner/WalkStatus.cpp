@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "common/Cp932.h"
 #include "common/Texts.h"
+#include "platform/PathText.h"
 
 namespace planner {
 
@@ -36,7 +36,7 @@ std::string WalkStatusText(std::int64_t folders, std::int64_t files,
   if (folder.empty()) return text + std::string(t::kReadingDone);
   // Without its closing backslash, the folder's own name is what stays when the line shortens
   // a long path in the middle. A drive's root keeps it.
-  if (folder.size() > 3 && common::cp932::EndsWithBackslash(folder)) folder.remove_suffix(1);
+  if (folder.size() > 3 && platform::path::EndsWithBackslash(folder)) folder.remove_suffix(1);
   return text + std::string(t::kReading) + " " + std::string(folder);
 }
 

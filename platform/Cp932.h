@@ -5,7 +5,7 @@
 #include <string_view>
 
 // Code page 932 at the lowest layer: how its characters are cut, and a text converted into it.
-// The programs' own helpers (common/Cp932.h) and the path folding below them share this rule.
+// The path rules (platform/PathText.h) and every reader of script and settings text share it.
 namespace platform::cp932 {
 
 // A lead byte starts a two-byte character whose second byte may be 0x5C, the backslash,

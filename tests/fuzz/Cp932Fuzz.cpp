@@ -3,21 +3,22 @@
 #include <cstdint>
 #include <string>
 
-#include "common/Cp932.h"
 #include "common/ScriptText.h"
+#include "platform/Cp932.h"
 #include "platform/Error.h"
+#include "platform/PathText.h"
 
 // The code page 932 helpers and the script argument writer on any bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
-  const std::string withSlash = common::cp932::WithTrailingBackslash(text);
+  const std::string withSlash = platform::path::WithTrailingBackslash(text);
   // A text cut after a lead byte pairs that byte with the appended backslash; nothing whole
   // can follow it, so only complete texts must end in a backslash afterwards.
   bool dangling = false;
-  for (std::size_t i = 0; i < text.size(); i += common::cp932::CharLength(text, i))
+  for (std::size_t i = 0; i < text.size(); i += platform::cp932::CharLength(text, i))
     dangling =
-        common::cp932::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size();
-  if (!dangling && !common::cp932::EndsWithBackslash(withSlash)) __builtin_trap();
+        platform::cp932::IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 == text.size();
+  if (!dangling && !platform::path::EndsWithBackslash(withSlash)) __builtin_trap();
   if (withSlash.compare(0, text.size(), text) != 0) __builtin_trap();
   std::string argument;
   try {
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body(argument.data() + 1, argument.size() - 2);
     std::size_t trailing = 0;
     for (std::size_t i = 0, length; i < body.size(); i += length) {
-      length = common::cp932::CharLength(body, i);
+      length = platform::cp932::CharLength(body, i);
       trailing = length == 1 && body[i] == '\\' ? trailing + 1 : 0;
     }
     if (trailing % 2 != 0) __builtin_trap();

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/Cp932.h"
+#include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "platform/FullPath.h"
+#include "platform/PathText.h"
 
 namespace testing_support {
 
@@ -14,7 +15,7 @@ namespace {
 // Paths split at backslashes that are whole characters: the second byte of 表 is none.
 std::size_t LastSeparator(const std::string& key) {
   std::size_t last = std::string::npos;
-  for (std::size_t i = 0; i < key.size(); i += common::cp932::CharLength(key, i))
+  for (std::size_t i = 0; i < key.size(); i += platform::cp932::CharLength(key, i))
     if (key[i] == '\\') last = i;
   return last;
 }
@@ -143,7 +144,7 @@ class MemoryInput : public platform::InputFile {
 
 std::string MemoryFileSystem::Key(const std::string& path) {
   std::string key = path;
-  while (common::cp932::EndsWithBackslash(key)) key.pop_back();
+  while (platform::path::EndsWithBackslash(key)) key.pop_back();
   return key;
 }
 

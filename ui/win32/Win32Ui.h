@@ -43,7 +43,6 @@ class Win32Application : public Application {
 
   // The hidden-size window that holds the title for the task bar and owns the forms.
   HWND Handle() const { return window_; }
-  int ExitCode() const { return exitCode_; }
   bool Busy() const { return depth_ > 0; }
   void FormDestroyed(Win32Form& form);
 
