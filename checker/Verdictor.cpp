@@ -9,6 +9,7 @@
 #include "checker/RateNumber.h"
 #include "checker/RunRules.h"
 #include "common/DayCount.h"
+#include "common/ErrorText.h"
 #include "common/SummaryLine.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
@@ -127,7 +128,7 @@ int RunVerdictor(platform::FileSystem& fs, platform::System& system) {
     Judge(fs, system, args);
     return 0;
   } catch (const platform::Error& error) {
-    system.WriteErr("verdictor: " + std::string(error.what()) + "\r\n");
+    system.WriteErr("verdictor: " + common::ErrorText(error) + "\r\n");
     return 1;
   }
 }

@@ -151,6 +151,15 @@ inline constexpr std::string_view kFolderTooDeep =
     "\x8A\x4B\x91\x77\x82\xAA\x90\x5B\x82\xB7\x82\xAC\x82\xE9\x83\x74\x83\x48\x83\x8B\x83\x5F\x81"
     "\x5B: ";
 
+// A text from the user or the system that code page 932 cannot hold exactly (the text follows,
+// with ? for each character it cannot hold):
+// コードページ932で表せない文字があります (表せない文字は ? で表示)
+inline constexpr std::string_view kTextNotHeld =
+    "\x83R\x81[\x83h\x83y\x81["
+    "\x83W932\x82\xC5\x95\x5C\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82"
+    "\xDC\x82\xB7 (\x95\x5C\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xCD ? "
+    "\x82\xC5\x95\x5C\x8E\xA6)";
+
 // The usage of each program, its answer to --help and /?. The windowed programs show it in a
 // message box, which breaks a line too long for it anywhere: each line stays short enough,
 // breaking only between arguments.

@@ -1,3 +1,4 @@
+#include "common/ErrorText.h"
 #include "common/Texts.h"
 #include "merger/FuselorWindow.h"
 #include "platform/FileSystem.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
   platform::CaptureArguments(argc, argv);
   auto app = ui::CreateApplication();
+  app->SetErrorText([](const std::exception& error) { return common::ErrorText(error); });
   app->SetTitle(std::string(common::texts::kFuselorTitle));
   app->SetUsage(std::string(common::texts::kFuselorUsage));
   return ui::RunProgram<merger::FuselorWindow>(*app, platform::RealFileSystem(),

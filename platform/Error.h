@@ -9,8 +9,8 @@ namespace platform {
 class Error : public std::runtime_error {
  public:
   // kInUse: another process holds the file in a way that excludes this use (a sharing
-  // violation on Windows); it may succeed once the other lets go.
-  enum class Kind { kOther, kInUse };
+  // violation on Windows); it may succeed once the other lets go. kTextNotHeld: see TextNotHeld.
+  enum class Kind { kOther, kInUse, kTextNotHeld };
 
   Error(const std::string& message, const std::string& path, Kind kind = Kind::kOther)
       : std::runtime_error(path.empty() ? message : message + ": " + path),
@@ -31,13 +31,9 @@ class Error : public std::runtime_error {
 // A text from the user or the system in which code page 932 cannot hold every character
 // exactly; `shown` has '?' in the place of each character that it cannot hold.
 inline Error TextNotHeld(const std::string& shown) {
-  // コードページ932で表せない文字があります (表せない文字は ? で表示)
-  return Error(
-      "\x83R\x81[\x83h\x83y\x81["
-      "\x83W932\x82\xC5\x95\x5C\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xAA\x82\xA0\x82\xE8\x82"
-      "\xDC\x82\xB7 (\x95\x5C\x82\xB9\x82\xC8\x82\xA2\x95\xB6\x8E\x9A\x82\xCD ? "
-      "\x82\xC5\x95\x5C\x8E\xA6)",
-      shown);
+  // The programs say it in the user's words (common/ErrorText.h).
+  return Error("code page 932 cannot hold every character of this text (? shows each one)", shown,
+               Error::Kind::kTextNotHeld);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "runner/RunPlan.h"
 
+#include "common/ErrorText.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -58,7 +59,7 @@ std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options
     try {
       fs.Append(log)->Close();
     } catch (const platform::Error& error) {
-      return words(t::kSummaryLogNotWritable, {error.what()});
+      return words(t::kSummaryLogNotWritable, {common::ErrorText(error, words.language())});
     }
   }
   return std::nullopt;
@@ -69,15 +70,23 @@ std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
             const MakeJobRunner& makeRunner, Observer* watcher) {
   const Words words(system.UserLanguage());
-  if (platform::AsksForUsage(system.Arguments())) {
+  std::vector<std::string> arguments;
+  try {
+    arguments = system.Arguments();
+  } catch (const platform::Error& error) {  // one that code page 932 cannot hold
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
+    return kRefused;
+  }
+  if (platform::AsksForUsage(arguments)) {
     system.WriteOut(words(t::kUsage));
     return 0;
   }
   Options options;
   try {
-    options = ReadOptions(system.Arguments(), words);
+    options = ReadOptions(arguments, words);
   } catch (const UsageError& error) {
-    system.WriteErr(words(t::kError, {error.what()}) + "\r\n" + std::string(words(t::kUsage)));
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n" +
+                    std::string(words(t::kUsage)));
     return kRefused;
   }
   JobList jobs;
@@ -87,7 +96,8 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     const std::string scriptPath = fs.FullPath(options.script);
     jobs = ReadJobs(fs.ReadAll(options.script), path::FolderOf(scriptPath), scriptName);
   } catch (const platform::Error& error) {
-    return Refuse(system, words(t::kCannotReadScript, {error.what()}));
+    return Refuse(system,
+                  words(t::kCannotReadScript, {common::ErrorText(error, words.language())}));
   } catch (const ScriptError& error) {
     return Refuse(
         system,
@@ -119,7 +129,7 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
   } catch (const RunLock::Held& held) {
     return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
   } catch (const platform::Error& error) {
-    return Refuse(system, words(t::kError, {error.what()}));
+    return Refuse(system, words(t::kError, {common::ErrorText(error, words.language())}));
   }
   int code = kFailed;
   try {
@@ -147,13 +157,13 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     processes.CatchInterrupt();
     code = jobs.kind == ScriptKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
   } catch (const platform::Error& error) {
-    system.WriteErr(words(t::kError, {error.what()}) + "\r\n");
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
     code = kFailed;
   }
   try {
     lock->Release();
   } catch (const platform::Error& error) {
-    system.WriteErr(words(t::kError, {error.what()}) + "\r\n");
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
   }
   return code;
 }

@@ -38,7 +38,7 @@ int RunProgram(Application& app, platform::FileSystem& fs, platform::System& sys
   } catch (const Halt& halt) {
     return halt.exitCode;
   } catch (const std::exception& e) {
-    app.ShowMessage(e.what());
+    app.ShowMessage(app.ErrorText(e));
     return 1;
   }
 }

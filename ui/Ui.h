@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -117,6 +118,15 @@ class Application {
   // The output of a run without a user; null while a user may be at the window.
   UnattendedOutput* Unattended() const { return unattended_.get(); }
 
+  // How a failure that ends a handler is told: the program's words for it (by default, what the
+  // exception says).
+  void SetErrorText(std::function<std::string(const std::exception&)> text) {
+    errorText_ = std::move(text);
+  }
+  std::string ErrorText(const std::exception& error) const {
+    return errorText_ ? errorText_(error) : std::string(error.what());
+  }
+
  protected:
   virtual void ShowBox(const std::string& text) = 0;
   // In a run without a user, reports `text` and returns true.
@@ -128,6 +138,7 @@ class Application {
 
  private:
   std::unique_ptr<UnattendedOutput> unattended_;
+  std::function<std::string(const std::exception&)> errorText_;
 };
 
 // The backend of this build: real windows on Windows, the headless one elsewhere.

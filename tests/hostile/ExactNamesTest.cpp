@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "common/ErrorText.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "tests/wine/ProgramFolder.h"
@@ -153,7 +154,8 @@ TEST(ExactNames, EveryGroupIsAFolderOfTheTreeAndEveryFolderLeftOutIsListed) {
   // A source folder typed with a character that code page 932 cannot hold is refused.
   SendMessageW(w[kSource], WM_SETTEXT, 0, reinterpret_cast<LPARAM>((wsrc + L"caf\u00E9").c_str()));
   const Box refused = run();
-  EXPECT_NE(refused.text.find(platform::TextNotHeld(src + "caf?").what()), std::string::npos)
+  EXPECT_NE(refused.text.find(common::ErrorText(platform::TextNotHeld(src + "caf?"))),
+            std::string::npos)
       << refused.text;
   EXPECT_FALSE(Exists(idx + "ci.bat"));
 

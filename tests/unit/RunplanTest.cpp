@@ -441,6 +441,21 @@ TEST(Runplan, BadInputRunsNothing) {
   f.processes.interpreter = "";
   EXPECT_EQ(f.Run({kScript}), 2);
   EXPECT_EQ(f.system.err.rfind("runplan: this system has no command interpreter", 0), 0u);
+
+  // An argument that code page 932 cannot hold is refused in the user's words.
+  for (const platform::Language language :
+       {platform::Language::kEnglish, platform::Language::kJapanese}) {
+    IndexRun g(IndexScript({1}));
+    g.system.argumentsNotHeld = true;
+    g.system.language = language;
+    EXPECT_EQ(g.Run({kScript}), 2);
+    const std::string said = language == platform::Language::kJapanese
+                                 ? std::string(common::texts::kTextNotHeld)
+                                 : "code page 932 cannot hold";
+    EXPECT_NE(g.system.err.find(said), std::string::npos) << g.system.err;
+    EXPECT_NE(g.system.err.find("D:\\caf?"), std::string::npos) << g.system.err;
+    EXPECT_TRUE(g.starts.empty());
+  }
 }
 
 // ---- cm.bat ----

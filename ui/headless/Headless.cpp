@@ -43,14 +43,15 @@ void HeadlessApplication::Dispatch(Form& form, const std::function<void()>& hand
   try {
     handler();
   } catch (const std::exception& e) {
-    if (ReportUnattended(e.what())) {
+    const std::string text = ErrorText(e);
+    if (ReportUnattended(text)) {
       exitCode_ = 1;
       form.Close();
       return;
     }
     // The default error report: the window stays, the handler is over.
-    boxes_.push_back({title_, e.what(), true});
-    ToConsole(true, title_ + ": " + e.what());
+    boxes_.push_back({title_, text, true});
+    ToConsole(true, title_ + ": " + text);
   }
 }
 

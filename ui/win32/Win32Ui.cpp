@@ -189,11 +189,11 @@ void Win32Application::Dispatch(const std::function<void()>& handler) {
   } catch (const Halt& halt) {
     End(halt.exitCode);
   } catch (const std::exception& e) {
-    if (ReportUnattended(e.what())) {
+    if (ReportUnattended(ErrorText(e))) {
       End(1);
     } else {
       try {
-        ReportError(e.what());
+        ReportError(ErrorText(e));
       } catch (...) {
       }
     }
