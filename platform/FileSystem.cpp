@@ -22,4 +22,14 @@ std::string FileSystem::ReadTail(const std::string& path, std::uint64_t bytes) {
   return content;
 }
 
+std::vector<std::string> FileSystem::EntryNames(const std::string& folder) {
+  std::vector<std::string> names;
+  if (auto search = ListFolder(folder)) {
+    SearchEntry entry;
+    while (search->Next(entry))
+      if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+  }
+  return names;
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/LocalTime.h"
 
@@ -141,6 +142,8 @@ class FileSystem {
   std::string ReadAll(const std::string& path);
   // The last `bytes` bytes of a file (all of a shorter one); throws when it cannot be read.
   std::string ReadTail(const std::string& path, std::uint64_t bytes);
+  // The names of the entries of `folder`, without . and ..; throws as ListFolder does.
+  std::vector<std::string> EntryNames(const std::string& folder);
 };
 
 // The backend of this build.

@@ -224,13 +224,7 @@ class PosixFileSystem : public FileSystem {
     struct stat st {};
     if (::lstat(native.c_str(), &st) != 0) Fail(path);
     if (S_ISDIR(st.st_mode)) {
-      std::vector<std::string> names;
-      if (auto search = ListFolder(path)) {
-        SearchEntry entry;
-        while (search->Next(entry))
-          if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
-      }
-      for (const std::string& name : names) DeleteTree(path + "\\" + name);
+      for (const std::string& name : EntryNames(path)) DeleteTree(path + "\\" + name);
       if (::rmdir(native.c_str()) != 0) Fail(path);
     } else if (::unlink(native.c_str()) != 0) {
       Fail(path);

@@ -242,13 +242,7 @@ class Win32FileSystem : public FileSystem {
     // A link or junction goes as itself, never what it points to.
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-      std::vector<std::string> names;
-      if (auto search = ListFolder(path)) {
-        SearchEntry entry;
-        while (search->Next(entry))
-          if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
-      }
-      for (const std::string& name : names) DeleteTree(path + "\\" + name);
+      for (const std::string& name : EntryNames(path)) DeleteTree(path + "\\" + name);
       if (!RemoveDirectoryW(extended.c_str())) Fail(path);
       return;
     }
