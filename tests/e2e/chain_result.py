@@ -112,10 +112,15 @@ def containing(files, word):
 
 def hits(word, index):
     """Documents of the index holding the word (queries go in the index's EUC-JP)."""
+    return hits_as_given(word.encode("euc-jp"), index)
+
+
+def hits_as_given(query, index):
+    """Documents of the index holding the query's bytes as they are."""
     env = dict(os.environ, LANG="ja_JP.UTF-8")
     env.pop("LC_ALL", None)
-    result = subprocess.run(["namazu", "-c", word.encode("euc-jp"), index], env=env,
-                            capture_output=True, check=True)
+    result = subprocess.run(["namazu", "-c", query, index], env=env, capture_output=True,
+                            check=True)
     return int(result.stdout.strip() or 0)
 
 
@@ -189,8 +194,16 @@ def report(outcome):
     for word, path in outcome.outside_words().items():
         print("  %-12s %3d hits  %s, in no group" % (word, hits(word, outcome.index),
                                                     os.path.relpath(path, outcome.tree)))
-    print("  %-12s %3d hits  Japanese text (Shift_JIS in the files)"
-          % (JAPANESE_WORD, hits(JAPANESE_WORD, outcome.index)))
+    print("  %-12s %3d hits  Japanese text (Shift_JIS in the files); the query goes to Debian's"
+          " namazu in EUC-JP, the index's encoding: %s"
+          % (JAPANESE_WORD, hits(JAPANESE_WORD, outcome.index),
+             JAPANESE_WORD.encode("euc-jp").hex(" ").upper()))
+    print("  %-12s %3d hits  the same word as a UTF-8 query (no hit: wrong encoding)"
+          % (JAPANESE_WORD, hits_as_given(JAPANESE_WORD.encode("utf-8"), outcome.index)))
+    for trace in ("ci.trace.json", "cm.trace.json"):
+        path = os.path.join(outcome.index, trace)
+        if os.path.isfile(path):
+            print("timeline of the run: %s (open it at ui.perfetto.dev)" % path)
 
 
 def check(outcome, emptied, errors):
