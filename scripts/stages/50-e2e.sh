@@ -50,6 +50,41 @@ trap e2e_stop EXIT
 e2e_start "$work" "$work/$name"
 lap "distribution $name unpacked, Wine prefix ready"
 
+# The outcome ("done", "failed", ...) of the latest entry of runplan's record in INDEX for the
+# job of KIND ("group", "step", "final") that writes into the folder NAME.
+recorded() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' -v kind="$2" -v folder="$3" '
+    BEGIN { name = "\\" folder }
+    $1 == kind && substr($2, length($2) - length(name) + 1) == name { last = $3 }
+    END { print last }'
+}
+
+# How many jobs of KIND the record in INDEX holds with OUTCOME as their latest.
+recorded_count() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' -v kind="$2" -v outcome="$3" '
+    $1 == kind { latest[$2] = $3 }
+    END { n = 0; for (key in latest) if (latest[key] == outcome) n++; print n }'
+}
+
+# True when FILE holds runplan's text NAME in LANGUAGE (en, ja: code page 932) as the catalog in
+# common/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
+said_in() {
+  local file=$1 text
+  shift
+  text=$(python3 tests/e2e/said.py "$@") || return
+  LC_ALL=C grep -aqF -- "$text" "$file"
+}
+
+# runplan's output FILE, readable here: it writes code page 932.
+show() {
+  iconv -c -f CP932 -t UTF-8 "$1"
+}
+
+# Job lines ("[3/7] ...") in runplan's output FILE: one per job that ran.
+jobs_run() {
+  grep -ac '^\[' "$1" || true
+}
+
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
 # The scripts' exit codes are only shown: the check afterwards tells what went wrong.
 chain() {
@@ -101,9 +136,11 @@ check_standins() {
 check_standins || status=1
 lap "stand-ins checked"
 
+tree=sample/tree
+
 echo "e2e: the sample tree"
-if chain sample/tree "$work/sample/index" :; then
-  python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
+if chain "$tree" "$work/sample/index" :; then
+  python3 tests/e2e/chain_result.py check "$work/sample/index" "$tree" || status=1
 else
   status=1
 fi
@@ -133,7 +170,7 @@ lap "checked"
 # Both scripts run by runplan.exe in two lanes.
 lanes_chain() {
   local index=$1 code
-  e2e_plan sample/tree "$index" 50 100000000 || return
+  e2e_plan "$tree" "$index" 50 100000000 || return
   lap "Parcelor.exe planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
   code=0
   e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
@@ -149,39 +186,42 @@ lanes_chain() {
 echo "e2e: the sample tree with runplan.exe -j 2"
 lanes=$work/lanes/index
 if lanes_chain "$lanes"; then
-  python3 tests/e2e/chain_result.py check "$lanes" sample/tree || status=1
-  python3 tests/e2e/chain_result.py same "$work/sample/index" sample/tree "$lanes" || status=1
+  python3 tests/e2e/chain_result.py check "$lanes" "$tree" || status=1
+  python3 tests/e2e/chain_result.py same "$work/sample/index" "$tree" "$lanes" || status=1
 else
   echo "FAIL: runplan.exe did not run the chain"
-  cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | tail -n 30
+  cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | iconv -c -f CP932 -t UTF-8 | tail -n 30
   status=1
 fi
 lap "checked"
 
 # A file stands where group 2's index folder should be made: the group fails, the others go
 # on; once the file is gone, --resume runs group 2 alone. Then group 1 loses its NMZ.t, which
-# nmzmerge does not notice: runplan stops after the round.
+# nmzmerge does not notice: runplan stops after the round. runplan speaks Japanese here, as to a
+# user of this locale: its closing line is checked in the catalog's words.
 failed_and_resumed() {
-  local index=$1 code failed=0
+  local index=$1 code groups failed=0
   e2e_plan sample/tree "$index" 50 100000000 || return
-  lap "Parcelor.exe planned"
+  groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat")
+  lap "Parcelor.exe planned $groups groups"
   : >"$index/1_0002"
   code=0
   e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
   lap "runplan.exe ci.bat -j 2 with a file in group 2's place, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: a failed group gave exit code $code"; failed=1; }
-  grep -q '^  1_0002  status' "$index/ci.out" ||
-    { echo "FAIL: group 2 is not listed as failed"; tail -n 12 "$index/ci.out"; failed=1; }
-  [ "$(grep -c '^\[' "$index/ci.out")" -gt 2 ] ||
-    { echo "FAIL: the failed group stopped the others"; failed=1; }
+  [ "$(recorded "$index" group 1_0002)" = failed ] &&
+    [ "$(recorded_count "$index" group "done")" = $((groups - 1)) ] ||
+    { echo "FAIL: the record does not hold group 2 failed and the others done"; failed=1; }
+  said_in "$index/ci.out" ja kGroupsSummary "$groups" $((groups - 1)) 1 0 ||
+    { echo "FAIL: no closing line in Japanese"; show "$index/ci.out" | tail -n 12; failed=1; }
   rm "$index/1_0002"
   code=0
   e2e_runplan "$index" ci.bat resume.out --resume -j 2 || code=$?
   lap "runplan.exe ci.bat --resume, exit code $code"
   [ "$code" = 0 ] || { echo "FAIL: --resume gave exit code $code"; failed=1; }
-  [ "$(grep '^\[' "$index/resume.out")" = "$(grep '^\[1/1\] 1_0002 done' "$index/resume.out")" ] &&
-    grep -q '^\[1/1\] 1_0002 done' "$index/resume.out" ||
-    { echo "FAIL: --resume did not run group 2 alone"; cat "$index/resume.out"; failed=1; }
+  [ "$(grep -a '^\[' "$index/resume.out" | cut -d' ' -f1-2)" = '[1/1] 1_0002' ] &&
+    [ "$(recorded "$index" group 1_0002)" = "done" ] ||
+    { echo "FAIL: --resume did not run group 2 alone"; show "$index/resume.out"; failed=1; }
   [ -f "$index/1_0002/NMZ.t" ] && [ -f "$index/1_0002.old1.log" ] ||
     { echo "FAIL: group 2 has no index, or its first log was not kept"; failed=1; }
 
@@ -191,8 +231,8 @@ failed_and_resumed() {
   e2e_runplan "$index" cm.bat cm.out -j 2 || code=$?
   lap "runplan.exe cm.bat with an input without NMZ.t, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: a failed merge gave exit code $code"; failed=1; }
-  grep -q 'left no whole index: .*1_0001 lacks NMZ\.t' "$index/cm.out" ||
-    { echo "FAIL: no message on the failed merge"; tail -n 12 "$index/cm.out"; failed=1; }
+  [ "$(recorded "$index" step 2_0001)" = failed ] ||
+    { echo "FAIL: the record does not hold the merge into 2_0001 failed"; failed=1; }
   [ ! -e "$index/3_0001" ] || { echo "FAIL: a round started after the failed merge"; failed=1; }
   return $failed
 }
@@ -200,14 +240,29 @@ failed_and_resumed() {
 echo "e2e: runplan.exe on a failed group and a broken merge input"
 failed_and_resumed "$work/resume/index" || status=1
 
+# Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
+# and the Linux halves of their stand-ins, end on their own.
+wait_for_jobs() {
+  local linux windows
+  linux=$(realpath "$1")
+  windows=$(windows_path "$1")
+  windows=${windows//\\/\\\\}
+  for _ in $(seq 300); do
+    pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null || return 0
+    sleep 0.1
+  done
+}
+
 # Ctrl+C once the first group has ended: no further group starts, the running ones stop.
 interrupted() {
   local index=$1 pid code failed=0
   e2e_plan sample/tree "$index" 50 100000000 || return
-  (cd "$index" && exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat -j 2 >ci.out 2>&1) &
+  # In English: Wine takes the interface language from LC_MESSAGES, the code page from LANG.
+  (cd "$index" && LC_MESSAGES=en_US.UTF-8 exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat -j 2 \
+    >ci.out 2>&1) &
   pid=$!
   for _ in $(seq 600); do
-    grep -q '^\[1/' "$index/ci.out" 2>/dev/null && break
+    grep -aq '^\[1/' "$index/ci.out" 2>/dev/null && break
     sleep 0.1
   done
   kill -INT "$pid"
@@ -215,16 +270,12 @@ interrupted() {
   wait "$pid" || code=$?
   lap "runplan.exe ci.bat -j 2 given Ctrl+C, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: Ctrl+C gave exit code $code"; failed=1; }
-  grep -q '^runplan: interrupted' "$index/ci.out" && grep -q '^  stopped ' "$index/ci.out" &&
-    grep -q '^  not run ' "$index/ci.out" ||
-    { echo "FAIL: no report of the stop"; cat "$index/ci.out"; failed=1; }
+  grep -aq '^runplan: interrupted' "$index/ci.out" && grep -aq '^  stopped ' "$index/ci.out" &&
+    grep -aq '^  not run ' "$index/ci.out" ||
+    { echo "FAIL: no report of the stop"; show "$index/ci.out"; failed=1; }
   [ -z "$(find "$index" -maxdepth 1 -name '*.runplan-*')" ] ||
     { echo "FAIL: job files left behind"; failed=1; }
-  # The stand-ins' Linux halves of the stopped runs end on their own.
-  for _ in $(seq 300); do
-    pgrep -f -- "$(realpath "$index")" >/dev/null || break
-    sleep 0.1
-  done
+  wait_for_jobs "$index"
   return $failed
 }
 
