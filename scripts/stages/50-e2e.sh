@@ -3,8 +3,12 @@
 # them: ci.bat and cm.bat on the sample tree, the final index searched. Then the same on a copy
 # of the tree in which one group's folder is emptied after planning and one group's indexer
 # run writes errors. Then runplan.exe: both scripts in two lanes give the same final index as
-# the command interpreter; a failed group is reported and --resume runs it alone; a merge input
-# without NMZ.t stops the merge; Ctrl+C stops the lanes.
+# the command interpreter; a refresh after a change runs only the changed group and the merges on
+# its path and gives the index of a one-pass mknmz, and a final run over a vanished tree is
+# judged from its log; a failed group is reported and --resume runs it alone; a merge input
+# without NMZ.t stops the merge; a plain run over groups that ran is refused, --restart runs
+# them again; a second run is refused while the first holds the lock, which a killed run leaves
+# to be taken over; Ctrl+C stops the lanes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -136,7 +140,9 @@ check_standins() {
 check_standins || status=1
 lap "stand-ins checked"
 
-tree=sample/tree
+# The sample tree's copy, which the refresh later changes; the same paths in both indexes.
+tree=$work/tree
+cp -r sample/tree "$tree"
 
 echo "e2e: the sample tree"
 if chain "$tree" "$work/sample/index" :; then
@@ -195,6 +201,79 @@ else
 fi
 lap "checked"
 
+# runplan ci.bat --refresh, Fuselor.exe and runplan cm.bat --refresh, as a scheduled refresh runs
+# them, on INDEX; their output goes to INDEX/NAME-ci.out and NAME-cm.out. Fails on any exit code
+# but 0.
+refresh() {
+  local index=$1 name=$2 code=0
+  e2e_runplan "$index" ci.bat "$name-ci.out" --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: runplan.exe ci.bat --refresh gave exit code $code"; return 1; }
+  e2e_fuse "$index" || return
+  e2e_runplan "$index" cm.bat "$name-cm.out" --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: runplan.exe cm.bat --refresh gave exit code $code"; return 1; }
+}
+
+# The rounds of merges in INDEX's record: a refresh of one group runs one job of each.
+rounds() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' '
+    $1 == "step" { n = $2; sub(/.*\\/, "", n); sub(/_.*/, "", n); round[n] = 1 }
+    END { c = 0; for (r in round) c++; print c }'
+}
+
+# The lanes' index after one file of group 3 changed and a file was added outside every group:
+# the refresh runs group 3 alone, the merges on its path and the final run, and the index then
+# answers as one mknmz run over the whole tree does. A second refresh runs nothing. Then the final
+# run over a tree that is gone exits 0 and empties the index: runplan judges it from its log and
+# the documents, fails, and the next refresh mends the index.
+refreshed() {
+  local index=$1 onepass=$work/onepass source changed record failed=0 code
+  source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" | awk -F'\t' '$1 == 3 { print $2 }')
+  changed=$(find "$source" -maxdepth 1 -type f | sort | head -n 1)
+  printf ' kwrefreshed\n' >>"$changed"
+  printf 'kwnewoutside\n' >"$tree/toplevel_new.txt"
+  refresh "$index" changed || return
+  lap "refresh after a change: runplan.exe ci.bat, Fuselor.exe, runplan.exe cm.bat"
+  [ "$(grep -a '^\[' "$index/changed-ci.out" | cut -d' ' -f1-2)" = '[1/1] 1_0003' ] ||
+    { echo "FAIL: the refresh did not run group 3 alone"; show "$index/changed-ci.out"; failed=1; }
+  [ "$(jobs_run "$index/changed-cm.out")" = $(($(rounds "$index") + 1)) ] ||
+    { echo "FAIL: the refresh ran other merges than those on group 3's path and the final run"
+      show "$index/changed-cm.out"; failed=1; }
+  mkdir -p "$onepass"
+  (unset LC_ALL LC_MESSAGES && LANG=ja_JP.UTF-8 mknmz -U -O "$onepass" "$(realpath "$tree")/" \
+    >"$onepass.log" 2>&1) || { echo "FAIL: the one-pass mknmz failed"; return 1; }
+  lap "one mknmz over the whole tree"
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
+    failed=1
+
+  record=$(md5sum <"$index/runplan.record")
+  refresh "$index" unchanged || failed=1
+  [ "$(jobs_run "$index/unchanged-ci.out")$(jobs_run "$index/unchanged-cm.out")" = 00 ] &&
+    [ "$(md5sum <"$index/runplan.record")" = "$record" ] ||
+    { echo "FAIL: a refresh with nothing changed ran jobs"; failed=1; }
+  lap "refresh with nothing changed"
+
+  mv "$tree" "$tree.away"
+  code=0
+  e2e_runplan "$index" cm.bat gone-cm.out --refresh -j 2 || code=$?
+  mv "$tree.away" "$tree"
+  [ "$code" = 1 ] && [ "$(recorded "$index" final "${index##*/}")" = failed ] &&
+    said_in "$index/gone-cm.out" ja kFinalEmptied ||
+    { echo "FAIL: a final run that emptied the index gave exit code $code"
+      show "$index/gone-cm.out"; failed=1; }
+  code=0
+  e2e_runplan "$index" cm.bat back-cm.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: the refresh after the tree came back gave $code"; failed=1; }
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
+    failed=1
+  lap "final run over a tree that is gone, then back"
+  return $failed
+}
+
+if [ -f "$lanes/NMZ.r" ]; then
+  echo "e2e: runplan.exe --refresh"
+  refreshed "$lanes" || status=1
+fi
+
 # A file stands where group 2's index folder should be made: the group fails, the others go
 # on; once the file is gone, --resume runs group 2 alone. Then group 1 loses its NMZ.t, which
 # nmzmerge does not notice: runplan stops after the round. runplan speaks Japanese here, as to a
@@ -240,6 +319,11 @@ failed_and_resumed() {
 echo "e2e: runplan.exe on a failed group and a broken merge input"
 failed_and_resumed "$work/resume/index" || status=1
 
+# What INDEX holds, every file and folder with its size and time, but runplan's output NAME.
+index_state() {
+  find "$1" -mindepth 1 ! -name "$2" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
+}
+
 # Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
 # and the Linux halves of their stand-ins, end on their own.
 wait_for_jobs() {
@@ -252,6 +336,56 @@ wait_for_jobs() {
     sleep 0.1
   done
 }
+
+# On the index of the case before, where every group ran: a plain run is refused and changes
+# nothing; --restart runs every group again. Then a second run is refused while a first holds
+# the lock; the first is killed, and the next run takes its lock over and goes on.
+refused_and_locked() {
+  local index=$1 code groups state pid holder failed=0
+  groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat")
+  state=$(index_state "$index" plain.out)
+  code=0
+  e2e_runplan "$index" ci.bat plain.out -j 2 || code=$?
+  [ "$code" = 2 ] && [ "$(index_state "$index" plain.out)" = "$state" ] ||
+    { echo "FAIL: a plain run over groups that ran gave exit code $code or changed the folder"
+      show "$index/plain.out"; failed=1; }
+  code=0
+  e2e_runplan "$index" ci.bat restart.out --restart -j 2 || code=$?
+  lap "runplan.exe ci.bat refused, then --restart, exit code $code"
+  [ "$code" = 0 ] && [ "$(jobs_run "$index/restart.out")" = "$groups" ] &&
+    [ "$(recorded_count "$index" group "done")" = "$groups" ] && [ -f "$index/1_0001/NMZ.t" ] ||
+    { echo "FAIL: --restart did not run every group again"; failed=1; }
+
+  (cd "$index" && exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat --restart -j 1 >first.out 2>&1) &
+  pid=$!
+  for _ in $(seq 300); do
+    [ -s "$index/runplan.lock" ] && break
+    sleep 0.1
+  done
+  holder=$(tr -d '\r\n' <"$index/runplan.lock")
+  # --resume would run if the lock were not seen.
+  code=0
+  e2e_runplan "$index" ci.bat second.out --resume -j 2 || code=$?
+  [ "$code" = 2 ] &&
+    said_in "$index/second.out" ja kLockHeld "$holder" "$(windows_path "$index")\\runplan.lock" ||
+    { echo "FAIL: a second run beside the first gave exit code $code"; show "$index/second.out"
+      failed=1; }
+  kill -KILL "$pid"
+  wait "$pid" || true
+  wait_for_jobs "$index"
+  code=0
+  e2e_runplan "$index" ci.bat third.out --resume -j 2 || code=$?
+  lap "runplan.exe beside a run, then after it was killed, exit code $code"
+  [ "$code" = 0 ] && said_in "$index/third.out" ja kTookOverLock "$holder" &&
+    [ ! -e "$index/runplan.lock" ] && [ "$(recorded_count "$index" group "done")" = "$groups" ] &&
+    [ -z "$(find "$index" -maxdepth 1 -name '*.runplan-*')" ] ||
+    { echo "FAIL: the lock of a killed run was not taken over"; show "$index/third.out"
+      failed=1; }
+  return $failed
+}
+
+echo "e2e: runplan.exe refused over groups that ran, --restart, the lock"
+refused_and_locked "$work/resume/index" || status=1
 
 # Ctrl+C once the first group has ended: no further group starts, the running ones stop.
 interrupted() {
