@@ -89,6 +89,24 @@ jobs_run() {
   grep -ac '^\[' "$1" || true
 }
 
+# What INDEX holds, every file and folder with its size and time, but runplan's output NAME.
+index_state() {
+  find "$1" -mindepth 1 ! -name "$2" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
+}
+
+# Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
+# and the Linux halves of their stand-ins, end on their own.
+wait_for_jobs() {
+  local linux windows
+  linux=$(realpath "$1")
+  windows=$(windows_path "$1")
+  windows=${windows//\\/\\\\}
+  for _ in $(seq 300); do
+    pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null || return 0
+    sleep 0.1
+  done
+}
+
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
 # The scripts' exit codes are only shown: the check afterwards tells what went wrong.
 chain() {
@@ -220,17 +238,18 @@ rounds() {
     END { c = 0; for (r in round) c++; print c }'
 }
 
-# The lanes' index after one file of group 3 changed and a file was added outside every group:
-# the refresh runs group 3 alone, the merges on its path and the final run, and the index then
-# answers as one mknmz run over the whole tree does. A second refresh runs nothing. Then the final
-# run over a tree that is gone exits 0 and empties the index: runplan judges it from its log and
-# the documents, fails, and the next refresh mends the index.
+# The lanes' index after one file of group 3 changed, and outside every group a file was added
+# and one removed: the refresh runs group 3 alone, the merges on its path and the final run, and
+# the index then answers as one mknmz run over the whole tree does. A second refresh runs nothing. Then, with
+# the tree gone, the groups' refresh changes nothing, and the final run, which exits 0 and empties
+# the index, is judged from its log and the documents and fails; the next refresh mends it.
 refreshed() {
-  local index=$1 onepass=$work/onepass source changed record failed=0 code
+  local index=$1 onepass=$work/onepass source changed record state failed=0 code
   source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" | awk -F'\t' '$1 == 3 { print $2 }')
   changed=$(find "$source" -maxdepth 1 -type f | sort | head -n 1)
   printf ' kwrefreshed\n' >>"$changed"
   printf 'kwnewoutside\n' >"$tree/toplevel_new.txt"
+  rm "$tree/toplevel_001.txt"
   refresh "$index" changed || return
   lap "refresh after a change: runplan.exe ci.bat, Fuselor.exe, runplan.exe cm.bat"
   [ "$(grep -a '^\[' "$index/changed-ci.out" | cut -d' ' -f1-2)" = '[1/1] 1_0003' ] ||
@@ -252,7 +271,15 @@ refreshed() {
     { echo "FAIL: a refresh with nothing changed ran jobs"; failed=1; }
   lap "refresh with nothing changed"
 
+  # As when the share of the tree is offline: the groups' refresh refuses to drop every group.
   mv "$tree" "$tree.away"
+  state=$(index_state "$index" gone-ci.out)
+  code=0
+  e2e_runplan "$index" ci.bat gone-ci.out --refresh -j 2 || code=$?
+  [ "$code" = 1 ] && [ "$(index_state "$index" gone-ci.out)" = "$state" ] &&
+    said_in "$index/gone-ci.out" ja kAllGone ||
+    { echo "FAIL: a refresh of groups whose folders are all gone gave exit code $code, or"
+      echo "changed the index folder"; show "$index/gone-ci.out"; failed=1; }
   code=0
   e2e_runplan "$index" cm.bat gone-cm.out --refresh -j 2 || code=$?
   mv "$tree.away" "$tree"
@@ -318,24 +345,6 @@ failed_and_resumed() {
 
 echo "e2e: runplan.exe on a failed group and a broken merge input"
 failed_and_resumed "$work/resume/index" || status=1
-
-# What INDEX holds, every file and folder with its size and time, but runplan's output NAME.
-index_state() {
-  find "$1" -mindepth 1 ! -name "$2" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
-}
-
-# Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
-# and the Linux halves of their stand-ins, end on their own.
-wait_for_jobs() {
-  local linux windows
-  linux=$(realpath "$1")
-  windows=$(windows_path "$1")
-  windows=${windows//\\/\\\\}
-  for _ in $(seq 300); do
-    pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null || return 0
-    sleep 0.1
-  done
-}
 
 # On the index of the case before, where every group ran: a plain run is refused and changes
 # nothing; --restart runs every group again. Then a second run is refused while a first holds
