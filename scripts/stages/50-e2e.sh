@@ -240,12 +240,14 @@ rounds() {
 
 # The lanes' index after one file of group 3 changed, and outside every group a file was added
 # and one removed: the refresh runs group 3 alone, the merges on its path and the final run, and
-# the index then answers as one mknmz run over the whole tree does. A second refresh runs nothing. Then, with
-# the tree gone, the groups' refresh changes nothing, and the final run, which exits 0 and empties
-# the index, is judged from its log and the documents and fails; the next refresh mends it.
+# the index then answers as one mknmz run over the whole tree does. A second refresh runs
+# nothing. Then, with the tree gone, the groups' refresh changes nothing, and the final run, which
+# exits 0 and empties the index, is judged from its log and the documents and fails; the next
+# refresh mends it.
 refreshed() {
   local index=$1 onepass=$work/onepass source changed record state failed=0 code
-  source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" | awk -F'\t' '$1 == 3 { print $2 }')
+  source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" |
+    awk -F'\t' '$1 == 3 { print $2 }')
   changed=$(find "$source" -maxdepth 1 -type f | sort | head -n 1)
   printf ' kwrefreshed\n' >>"$changed"
   printf 'kwnewoutside\n' >"$tree/toplevel_new.txt"
@@ -380,7 +382,7 @@ refused_and_locked() {
     { echo "FAIL: a second run beside the first gave exit code $code"; show "$index/second.out"
       failed=1; }
   kill -KILL "$pid"
-  wait "$pid" || true
+  { wait "$pid"; } 2>/dev/null || true  # the shell's own line on the kill
   wait_for_jobs "$index"
   code=0
   e2e_runplan "$index" ci.bat third.out --resume -j 2 || code=$?
