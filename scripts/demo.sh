@@ -25,6 +25,11 @@ done_() {
   e2e_lap
   printf '   %s (%s s)\n' "$*" "$E2E_SECONDS"
 }
+# runplan's job lines from its output FILE, shown on this terminal: runplan speaks the language
+# of Wine's locale (Japanese here) in code page 932.
+job_lines() {
+  grep -a '^\[' "$1" | iconv -c -f CP932 -t UTF-8 | sed 's/^/   /'
+}
 # Runs a command with its output in a log; shows the log's end when it fails.
 quietly() {
   local log=$1
@@ -61,7 +66,7 @@ done_ "ci.bat has $groups groups; run record in ${programs#"$top"/}/namazu.ini"
 
 step "runplan.exe ci.bat: mknmz and verdictor.exe for each group, in lanes (output in $index/ci.out)"
 e2e_runplan "$index" ci.bat ci.out
-grep -a '^\[' "$index/ci.out" | sed 's/^/   /'
+job_lines "$index/ci.out"
 done_ "$(wc -l <"$index/all.log") lines in all.log"
 
 step "Fuselor.exe: writing cm.bat from the run record"
@@ -70,7 +75,7 @@ done_ "cm.bat has $(grep -c '^cmd /c nmzmerge' "$index/cm.bat" || true) merges"
 
 step "runplan.exe cm.bat: nmzmerge round by round, then the final mknmz (output in $index/cm.out)"
 e2e_runplan "$index" cm.bat cm.out
-grep -a '^\[' "$index/cm.out" | sed 's/^/   /'
+job_lines "$index/cm.out"
 done_ "final index in $index"
 
 step "report"

@@ -25,10 +25,15 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_ apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Wine reads code page 932 only when the Japanese locale exists.
-if ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  echo "setup: generating ja_JP.UTF-8"
-  $sudo_ sed -i 's/^# *\(ja_JP.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $sudo_ tee -a /etc/locale.gen >/dev/null
-  $sudo_ locale-gen >/dev/null
-fi
+# Wine reads code page 932 only when the Japanese locale exists; the end-to-end tests run the
+# programs with an English interface language (LC_MESSAGES) beside it, which needs the English
+# locale too (without it Wine falls back to English only by chance).
+for wanted in ja_JP en_US; do
+  if ! locale -a 2>/dev/null | grep -qi "^$wanted\.utf-\?8$"; then
+    echo "setup: generating $wanted.UTF-8"
+    $sudo_ sed -i "s/^# *\($wanted.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+    grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen ||
+      echo "$wanted.UTF-8 UTF-8" | $sudo_ tee -a /etc/locale.gen >/dev/null
+    $sudo_ locale-gen >/dev/null
+  fi
+done

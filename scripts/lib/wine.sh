@@ -6,7 +6,10 @@
 # The one prefix of the demo and the test stages at 96 DPI (about 700 MB), made at its first use.
 NC_WINE_PREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wineprefix
 
-# Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932.
+# Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932, and a Japanese
+# interface language. Its interface language alone follows LC_MESSAGES: LC_MESSAGES=en_US.UTF-8
+# (or C) beside LANG=ja_JP.UTF-8 gives English with code page 932 kept; LANGUAGE plays no part,
+# and LC_ALL would override both.
 wine_env() {
   unset LC_ALL LC_CTYPE LANGUAGE
   export LANG=ja_JP.UTF-8

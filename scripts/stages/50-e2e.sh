@@ -3,8 +3,12 @@
 # them: ci.bat and cm.bat on the sample tree, the final index searched. Then the same on a copy
 # of the tree in which one group's folder is emptied after planning and one group's indexer
 # run writes errors. Then runplan.exe: both scripts in two lanes give the same final index as
-# the command interpreter; a failed group is reported and --resume runs it alone; a merge input
-# without NMZ.t stops the merge; Ctrl+C stops the lanes.
+# the command interpreter; a refresh after a change runs only the changed group and the merges on
+# its path and gives the index of a one-pass mknmz, and a final run over a vanished tree is
+# judged from its log; a failed group is reported and --resume runs it alone; a merge input
+# without NMZ.t stops the merge; a plain run over groups that ran is refused, --restart runs
+# them again; a second run is refused while the first holds the lock, which a killed run leaves
+# to be taken over; Ctrl+C stops the lanes.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -49,6 +53,59 @@ mkdir -p "$work"
 trap e2e_stop EXIT
 e2e_start "$work" "$work/$name"
 lap "distribution $name unpacked, Wine prefix ready"
+
+# The outcome ("done", "failed", ...) of the latest entry of runplan's record in INDEX for the
+# job of KIND ("group", "step", "final") that writes into the folder NAME.
+recorded() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' -v kind="$2" -v folder="$3" '
+    BEGIN { name = "\\" folder }
+    $1 == kind && substr($2, length($2) - length(name) + 1) == name { last = $3 }
+    END { print last }'
+}
+
+# How many jobs of KIND the record in INDEX holds with OUTCOME as their latest.
+recorded_count() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' -v kind="$2" -v outcome="$3" '
+    $1 == kind { latest[$2] = $3 }
+    END { n = 0; for (key in latest) if (latest[key] == outcome) n++; print n }'
+}
+
+# True when FILE holds runplan's text NAME in LANGUAGE (en, ja: code page 932) as the catalog in
+# common/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
+said_in() {
+  local file=$1 text
+  shift
+  text=$(python3 tests/e2e/said.py "$@") || return
+  LC_ALL=C grep -aqF -- "$text" "$file"
+}
+
+# runplan's output FILE, readable here: it writes code page 932.
+show() {
+  iconv -c -f CP932 -t UTF-8 "$1"
+}
+
+# Job lines ("[3/7] ...") in runplan's output FILE: one per job that ran.
+jobs_run() {
+  grep -ac '^\[' "$1" || true
+}
+
+# What INDEX holds, every file and folder with its size and time, but runplan's output NAME.
+index_state() {
+  find "$1" -mindepth 1 ! -name "$2" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
+}
+
+# Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
+# and the Linux halves of their stand-ins, end on their own.
+wait_for_jobs() {
+  local linux windows
+  linux=$(realpath "$1")
+  windows=$(windows_path "$1")
+  windows=${windows//\\/\\\\}
+  for _ in $(seq 300); do
+    pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null || return 0
+    sleep 0.1
+  done
+}
 
 # Runs the chain on TREE into INDEX; BEFORE_INDEX (a function name or :) runs after planning.
 # The scripts' exit codes are only shown: the check afterwards tells what went wrong.
@@ -101,9 +158,13 @@ check_standins() {
 check_standins || status=1
 lap "stand-ins checked"
 
+# The sample tree's copy, which the refresh later changes; the same paths in both indexes.
+tree=$work/tree
+cp -r sample/tree "$tree"
+
 echo "e2e: the sample tree"
-if chain sample/tree "$work/sample/index" :; then
-  python3 tests/e2e/chain_result.py check "$work/sample/index" sample/tree || status=1
+if chain "$tree" "$work/sample/index" :; then
+  python3 tests/e2e/chain_result.py check "$work/sample/index" "$tree" || status=1
 else
   status=1
 fi
@@ -133,7 +194,7 @@ lap "checked"
 # Both scripts run by runplan.exe in two lanes.
 lanes_chain() {
   local index=$1 code
-  e2e_plan sample/tree "$index" 50 100000000 || return
+  e2e_plan "$tree" "$index" 50 100000000 || return
   lap "Parcelor.exe planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
   code=0
   e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
@@ -149,39 +210,126 @@ lanes_chain() {
 echo "e2e: the sample tree with runplan.exe -j 2"
 lanes=$work/lanes/index
 if lanes_chain "$lanes"; then
-  python3 tests/e2e/chain_result.py check "$lanes" sample/tree || status=1
-  python3 tests/e2e/chain_result.py same "$work/sample/index" sample/tree "$lanes" || status=1
+  python3 tests/e2e/chain_result.py check "$lanes" "$tree" || status=1
+  python3 tests/e2e/chain_result.py same "$work/sample/index" "$tree" "$lanes" || status=1
 else
   echo "FAIL: runplan.exe did not run the chain"
-  cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | tail -n 30
+  cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | iconv -c -f CP932 -t UTF-8 | tail -n 30
   status=1
 fi
 lap "checked"
 
+# runplan ci.bat --refresh, Fuselor.exe and runplan cm.bat --refresh, as a scheduled refresh runs
+# them, on INDEX; their output goes to INDEX/NAME-ci.out and NAME-cm.out. Fails on any exit code
+# but 0.
+refresh() {
+  local index=$1 name=$2 code=0
+  e2e_runplan "$index" ci.bat "$name-ci.out" --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: runplan.exe ci.bat --refresh gave exit code $code"; return 1; }
+  e2e_fuse "$index" || return
+  e2e_runplan "$index" cm.bat "$name-cm.out" --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: runplan.exe cm.bat --refresh gave exit code $code"; return 1; }
+}
+
+# The rounds of merges in INDEX's record: a refresh of one group runs one job of each.
+rounds() {
+  tr -d '\r' <"$1/runplan.record" | awk -F'\t' '
+    $1 == "step" { n = $2; sub(/.*\\/, "", n); sub(/_.*/, "", n); round[n] = 1 }
+    END { c = 0; for (r in round) c++; print c }'
+}
+
+# The lanes' index after one file of group 3 changed, and outside every group a file was added
+# and one removed: the refresh runs group 3 alone, the merges on its path and the final run, and
+# the index then answers as one mknmz run over the whole tree does. A second refresh runs
+# nothing. Then, with the tree gone, the groups' refresh changes nothing, and the final run, which
+# exits 0 and empties the index, is judged from its log and the documents and fails; the next
+# refresh mends it.
+refreshed() {
+  local index=$1 onepass=$work/onepass source changed record state failed=0 code
+  source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" |
+    awk -F'\t' '$1 == 3 { print $2 }')
+  changed=$(find "$source" -maxdepth 1 -type f | sort | head -n 1)
+  printf ' kwrefreshed\n' >>"$changed"
+  printf 'kwnewoutside\n' >"$tree/toplevel_new.txt"
+  rm "$tree/toplevel_001.txt"
+  refresh "$index" changed || return
+  lap "refresh after a change: runplan.exe ci.bat, Fuselor.exe, runplan.exe cm.bat"
+  [ "$(grep -a '^\[' "$index/changed-ci.out" | cut -d' ' -f1-2)" = '[1/1] 1_0003' ] ||
+    { echo "FAIL: the refresh did not run group 3 alone"; show "$index/changed-ci.out"; failed=1; }
+  [ "$(jobs_run "$index/changed-cm.out")" = $(($(rounds "$index") + 1)) ] ||
+    { echo "FAIL: the refresh ran other merges than those on group 3's path and the final run"
+      show "$index/changed-cm.out"; failed=1; }
+  mkdir -p "$onepass"
+  (unset LC_ALL LC_MESSAGES && LANG=ja_JP.UTF-8 mknmz -U -O "$onepass" "$(realpath "$tree")/" \
+    >"$onepass.log" 2>&1) || { echo "FAIL: the one-pass mknmz failed"; return 1; }
+  lap "one mknmz over the whole tree"
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
+    failed=1
+
+  record=$(md5sum <"$index/runplan.record")
+  refresh "$index" unchanged || failed=1
+  [ "$(jobs_run "$index/unchanged-ci.out")$(jobs_run "$index/unchanged-cm.out")" = 00 ] &&
+    [ "$(md5sum <"$index/runplan.record")" = "$record" ] ||
+    { echo "FAIL: a refresh with nothing changed ran jobs"; failed=1; }
+  lap "refresh with nothing changed"
+
+  # As when the share of the tree is offline: the groups' refresh refuses to drop every group.
+  mv "$tree" "$tree.away"
+  state=$(index_state "$index" gone-ci.out)
+  code=0
+  e2e_runplan "$index" ci.bat gone-ci.out --refresh -j 2 || code=$?
+  [ "$code" = 1 ] && [ "$(index_state "$index" gone-ci.out)" = "$state" ] &&
+    said_in "$index/gone-ci.out" ja kAllGone ||
+    { echo "FAIL: a refresh of groups whose folders are all gone gave exit code $code, or"
+      echo "changed the index folder"; show "$index/gone-ci.out"; failed=1; }
+  code=0
+  e2e_runplan "$index" cm.bat gone-cm.out --refresh -j 2 || code=$?
+  mv "$tree.away" "$tree"
+  [ "$code" = 1 ] && [ "$(recorded "$index" final "${index##*/}")" = failed ] &&
+    said_in "$index/gone-cm.out" ja kFinalEmptied ||
+    { echo "FAIL: a final run that emptied the index gave exit code $code"
+      show "$index/gone-cm.out"; failed=1; }
+  code=0
+  e2e_runplan "$index" cm.bat back-cm.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: the refresh after the tree came back gave $code"; failed=1; }
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
+    failed=1
+  lap "final run over a tree that is gone, then back"
+  return $failed
+}
+
+if [ -f "$lanes/NMZ.r" ]; then
+  echo "e2e: runplan.exe --refresh"
+  refreshed "$lanes" || status=1
+fi
+
 # A file stands where group 2's index folder should be made: the group fails, the others go
 # on; once the file is gone, --resume runs group 2 alone. Then group 1 loses its NMZ.t, which
-# nmzmerge does not notice: runplan stops after the round.
+# nmzmerge does not notice: runplan stops after the round. runplan speaks Japanese here, as to a
+# user of this locale: its closing line is checked in the catalog's words.
 failed_and_resumed() {
-  local index=$1 code failed=0
+  local index=$1 code groups failed=0
   e2e_plan sample/tree "$index" 50 100000000 || return
-  lap "Parcelor.exe planned"
+  groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat")
+  lap "Parcelor.exe planned $groups groups"
   : >"$index/1_0002"
   code=0
   e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
   lap "runplan.exe ci.bat -j 2 with a file in group 2's place, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: a failed group gave exit code $code"; failed=1; }
-  grep -q '^  1_0002  status' "$index/ci.out" ||
-    { echo "FAIL: group 2 is not listed as failed"; tail -n 12 "$index/ci.out"; failed=1; }
-  [ "$(grep -c '^\[' "$index/ci.out")" -gt 2 ] ||
-    { echo "FAIL: the failed group stopped the others"; failed=1; }
+  [ "$(recorded "$index" group 1_0002)" = failed ] &&
+    [ "$(recorded_count "$index" group "done")" = $((groups - 1)) ] ||
+    { echo "FAIL: the record does not hold group 2 failed and the others done"; failed=1; }
+  said_in "$index/ci.out" ja kGroupsSummary "$groups" $((groups - 1)) 1 0 ||
+    { echo "FAIL: no closing line in Japanese"; show "$index/ci.out" | tail -n 12; failed=1; }
   rm "$index/1_0002"
   code=0
   e2e_runplan "$index" ci.bat resume.out --resume -j 2 || code=$?
   lap "runplan.exe ci.bat --resume, exit code $code"
   [ "$code" = 0 ] || { echo "FAIL: --resume gave exit code $code"; failed=1; }
-  [ "$(grep '^\[' "$index/resume.out")" = "$(grep '^\[1/1\] 1_0002 done' "$index/resume.out")" ] &&
-    grep -q '^\[1/1\] 1_0002 done' "$index/resume.out" ||
-    { echo "FAIL: --resume did not run group 2 alone"; cat "$index/resume.out"; failed=1; }
+  [ "$(grep -a '^\[' "$index/resume.out" | cut -d' ' -f1-2)" = '[1/1] 1_0002' ] &&
+    [ "$(recorded "$index" group 1_0002)" = "done" ] ||
+    { echo "FAIL: --resume did not run group 2 alone"; show "$index/resume.out"; failed=1; }
   [ -f "$index/1_0002/NMZ.t" ] && [ -f "$index/1_0002.old1.log" ] ||
     { echo "FAIL: group 2 has no index, or its first log was not kept"; failed=1; }
 
@@ -191,8 +339,8 @@ failed_and_resumed() {
   e2e_runplan "$index" cm.bat cm.out -j 2 || code=$?
   lap "runplan.exe cm.bat with an input without NMZ.t, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: a failed merge gave exit code $code"; failed=1; }
-  grep -q 'left no whole index: .*1_0001 lacks NMZ\.t' "$index/cm.out" ||
-    { echo "FAIL: no message on the failed merge"; tail -n 12 "$index/cm.out"; failed=1; }
+  [ "$(recorded "$index" step 2_0001)" = failed ] ||
+    { echo "FAIL: the record does not hold the merge into 2_0001 failed"; failed=1; }
   [ ! -e "$index/3_0001" ] || { echo "FAIL: a round started after the failed merge"; failed=1; }
   return $failed
 }
@@ -200,14 +348,66 @@ failed_and_resumed() {
 echo "e2e: runplan.exe on a failed group and a broken merge input"
 failed_and_resumed "$work/resume/index" || status=1
 
+# On the index of the case before, where every group ran: a plain run is refused and changes
+# nothing; --restart runs every group again. Then a second run is refused while a first holds
+# the lock; the first is killed, and the next run takes its lock over and goes on.
+refused_and_locked() {
+  local index=$1 code groups state pid holder failed=0
+  groups=$(grep -c '^cmd /c mknmz' "$index/ci.bat")
+  state=$(index_state "$index" plain.out)
+  code=0
+  e2e_runplan "$index" ci.bat plain.out -j 2 || code=$?
+  [ "$code" = 2 ] && [ "$(index_state "$index" plain.out)" = "$state" ] ||
+    { echo "FAIL: a plain run over groups that ran gave exit code $code or changed the folder"
+      show "$index/plain.out"; failed=1; }
+  code=0
+  e2e_runplan "$index" ci.bat restart.out --restart -j 2 || code=$?
+  lap "runplan.exe ci.bat refused, then --restart, exit code $code"
+  [ "$code" = 0 ] && [ "$(jobs_run "$index/restart.out")" = "$groups" ] &&
+    [ "$(recorded_count "$index" group "done")" = "$groups" ] && [ -f "$index/1_0001/NMZ.t" ] ||
+    { echo "FAIL: --restart did not run every group again"; failed=1; }
+
+  (cd "$index" && exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat --restart -j 1 >first.out 2>&1) &
+  pid=$!
+  for _ in $(seq 300); do
+    [ -s "$index/runplan.lock" ] && break
+    sleep 0.1
+  done
+  holder=$(tr -d '\r\n' <"$index/runplan.lock")
+  # --resume would run if the lock were not seen.
+  code=0
+  e2e_runplan "$index" ci.bat second.out --resume -j 2 || code=$?
+  [ "$code" = 2 ] &&
+    said_in "$index/second.out" ja kLockHeld "$holder" "$(windows_path "$index")\\runplan.lock" ||
+    { echo "FAIL: a second run beside the first gave exit code $code"; show "$index/second.out"
+      failed=1; }
+  kill -KILL "$pid"
+  { wait "$pid"; } 2>/dev/null || true  # the shell's own line on the kill
+  wait_for_jobs "$index"
+  code=0
+  e2e_runplan "$index" ci.bat third.out --resume -j 2 || code=$?
+  lap "runplan.exe beside a run, then after it was killed, exit code $code"
+  [ "$code" = 0 ] && said_in "$index/third.out" ja kTookOverLock "$holder" &&
+    [ ! -e "$index/runplan.lock" ] && [ "$(recorded_count "$index" group "done")" = "$groups" ] &&
+    [ -z "$(find "$index" -maxdepth 1 -name '*.runplan-*')" ] ||
+    { echo "FAIL: the lock of a killed run was not taken over"; show "$index/third.out"
+      failed=1; }
+  return $failed
+}
+
+echo "e2e: runplan.exe refused over groups that ran, --restart, the lock"
+refused_and_locked "$work/resume/index" || status=1
+
 # Ctrl+C once the first group has ended: no further group starts, the running ones stop.
 interrupted() {
   local index=$1 pid code failed=0
   e2e_plan sample/tree "$index" 50 100000000 || return
-  (cd "$index" && exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat -j 2 >ci.out 2>&1) &
+  # In English: Wine takes the interface language from LC_MESSAGES, the code page from LANG.
+  (cd "$index" && LC_MESSAGES=en_US.UTF-8 exec wine "$E2E_PROGRAMS/runplan.exe" ci.bat -j 2 \
+    >ci.out 2>&1) &
   pid=$!
   for _ in $(seq 600); do
-    grep -q '^\[1/' "$index/ci.out" 2>/dev/null && break
+    grep -aq '^\[1/' "$index/ci.out" 2>/dev/null && break
     sleep 0.1
   done
   kill -INT "$pid"
@@ -215,16 +415,12 @@ interrupted() {
   wait "$pid" || code=$?
   lap "runplan.exe ci.bat -j 2 given Ctrl+C, exit code $code"
   [ "$code" = 1 ] || { echo "FAIL: Ctrl+C gave exit code $code"; failed=1; }
-  grep -q '^runplan: interrupted' "$index/ci.out" && grep -q '^  stopped ' "$index/ci.out" &&
-    grep -q '^  not run ' "$index/ci.out" ||
-    { echo "FAIL: no report of the stop"; cat "$index/ci.out"; failed=1; }
+  grep -aq '^runplan: interrupted' "$index/ci.out" && grep -aq '^  stopped ' "$index/ci.out" &&
+    grep -aq '^  not run ' "$index/ci.out" ||
+    { echo "FAIL: no report of the stop"; show "$index/ci.out"; failed=1; }
   [ -z "$(find "$index" -maxdepth 1 -name '*.runplan-*')" ] ||
     { echo "FAIL: job files left behind"; failed=1; }
-  # The stand-ins' Linux halves of the stopped runs end on their own.
-  for _ in $(seq 300); do
-    pgrep -f -- "$(realpath "$index")" >/dev/null || break
-    sleep 0.1
-  done
+  wait_for_jobs "$index"
   return $failed
 }
 

@@ -5,10 +5,11 @@
   chain_result.py report INDEX TREE     prints the short report of the demo
   chain_result.py check INDEX TREE [--emptied N]... [--errors N]...
                                         asserts the outcome; exit code 1 with the reasons
-  chain_result.py same INDEX TREE OTHER-INDEX
-                                        asserts that OTHER-INDEX, built from the same plan
+  chain_result.py same INDEX TREE OTHER-INDEX [--word W]...
+                                        asserts that OTHER-INDEX, built from the same tree
                                         in another way, holds the same documents and gives
-                                        the same search counts
+                                        the same search counts, also for each word W, which
+                                        must be found
 
 The group folders and their source folders come from ci.bat, the verdicts from all.log and
 ci.out (the console output of ci.bat). --emptied N names a group whose folder was emptied
@@ -282,8 +283,11 @@ def documents(index):
         return sorted(line for line in f.read().split(b"\n") if line and not line.startswith(b"#"))
 
 
-def same(outcome, other):
+def same(outcome, other, extra_words):
     failures = []
+    for word in extra_words:
+        if hits(word, outcome.index) == 0:
+            failures.append("%s: no hits" % word)
     if documents(outcome.index) != documents(other):
         failures.append("the documents differ: %d and %d files"
                         % (len(documents(outcome.index)), len(documents(other))))
@@ -291,7 +295,7 @@ def same(outcome, other):
         failures.append("live documents: %d and %d"
                         % (live_documents(outcome.index), live_documents(other)))
     words = [outcome.group_word(g) for g in outcome.groups] + list(outcome.outside_words())
-    for word in [w for w in words if w] + [JAPANESE_WORD]:
+    for word in [w for w in words if w] + [JAPANESE_WORD] + extra_words:
         if hits(word, outcome.index) != hits(word, other):
             failures.append("%s: %d hits and %d" % (word, hits(word, outcome.index),
                                                     hits(word, other)))
@@ -308,6 +312,7 @@ def main():
     parser.add_argument("other", nargs="?")
     parser.add_argument("--emptied", type=int, action="append", default=[])
     parser.add_argument("--errors", type=int, action="append", default=[])
+    parser.add_argument("--word", action="append", default=[])
     args = parser.parse_args()
     if args.mode == "groups":
         for group in read_groups(args.index):
@@ -318,7 +323,7 @@ def main():
         report(outcome)
         return 0
     if args.mode == "same":
-        return same(outcome, os.path.realpath(args.other))
+        return same(outcome, os.path.realpath(args.other), args.word)
     return check(outcome, set(args.emptied), set(args.errors))
 
 
