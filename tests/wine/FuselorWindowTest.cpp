@@ -189,7 +189,7 @@ TEST(FuselorWindow, CmBatMergesEveryRoundCopiesAndIndexesUnderTheInterpreter) {
   EXPECT_EQ(Calls(s.bin + "mknmz.args"), (CallList{{"-U", "-s", "-O", idx, target}}));
   // The left-over copies and the final copy carried the index files along.
   for (const char* copied : {"2_0003\\NMZ.r", "3_0002\\NMZ.r", "NMZ.r"})
-    EXPECT_TRUE(Exists(idx + copied)) << copied;
+    EXPECT_TRUE(Exists(idx + copied)) << copied << "\n" << ReadFile(s.temp.path() + "cmd.out");
   EXPECT_EQ(ReadFile(idx + "2_0003\\NMZ.r"), "1_0005");
   // The last run happened inside the index folder.
   EXPECT_TRUE(Exists(idx + "99mknmz.log"));

@@ -111,7 +111,9 @@ TEST(UnattendedRun, ThePlanGoesToStandardOutputAsTheListShowsIt) {
   const Ended ended = RunWithoutUser(s, s.temp.path() + "src " + s.temp.path() + "idx 2 100000000");
   EXPECT_EQ(ended.exitCode, 0);
   EXPECT_EQ(ended.out, src + "A\\:3:1:3**********3:3\r\n" + src + "B\\====\r\n4\r\n1:" + src +
-                           "A\\\r\n2:" + src + "B\\\r\n");
+                           "A\\\r\n2:" + src + "B\\\r\n" + std::string(texts::kFilesInGroups) +
+                           "4 (100.0%)" + std::string(texts::kFilesLeftToFinalRun) +
+                           "0 (0.0%)\r\n");
   EXPECT_EQ(ended.err, "");
   EXPECT_FALSE(Exists(s.prog + "Parcelor-error.log"));
 }
