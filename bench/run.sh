@@ -455,7 +455,8 @@ EOF
     echo "== 8. share of the files in groups; the rest is left to the final mknmz run of cm.bat (load $(load))"
     for named in "plain tree:$plain" "large tree:$large" "department-shaped tree, $(cat "$departments.done"):$departments"; do
       for limit in 2000 500; do
-        "$PARCELOR" "${named#*:}" "$DATA/out-share" "$limit" 2000000000
+        # The plan's list goes to standard output: thousands of lines, not a figure.
+        "$PARCELOR" "${named#*:}" "$DATA/out-share" "$limit" 2000000000 >/dev/null
         # The English half of ci-excluded.txt's last line.
         printf '   %-58s %s\n' "${named%%:*}, limit $limit files" \
           "$(tail -n 1 "$DATA/out-share/ci-excluded.txt" | sed 's/.* \/ //; s/\r$//') ($(groups "$DATA/out-share") groups)"
