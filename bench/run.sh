@@ -215,7 +215,9 @@ refresh_figure() {
   index=$work/index
   winindex=$(windows_path "$index")
   runplan="wine $E2E_PROGRAMS/runplan.exe"
-  fuselor="wine $E2E_PROGRAMS/Fuselor.exe $winindex"
+  # The commands below go through bash once more: the Windows path's backslashes are escaped
+  # for it (unescaped, Fuselor was handed Z:workwt-bench... and wrote no cm.bat).
+  fuselor="wine $E2E_PROGRAMS/Fuselor.exe $(printf %q "$winindex")"
   e2e_plan "$corpus" "$index" 300 2000000000
   cp -p "$index/ci.bat" "$work/ci.bat"
   local build="cd $index && $runplan ci.bat -j 2; $fuselor; $runplan cm.bat -j 2"
@@ -235,11 +237,12 @@ refresh_figure() {
   report "$run" "refresh, nothing changed"
   run=$(TIMED_WARMUP=0 TIMED_RUNS=$runs \
     TIMED_PREPARE="bash -c '$restore && echo rewritten >>$changed'" \
-    timed refresh-one "bash -c '$refresh >$work/refresh-one.out 2>&1'")
+    timed refresh-one "bash -c '{ $refresh; } >$work/refresh-one.out 2>&1'")
   report "$run" "refresh, one file rewritten in one group"
   cp -p "$work/unchanged.txt" "$changed"
+  # runplan speaks code page 932 here (LANG=ja_JP.UTF-8): its refresh lines read "更新:".
   echo "   last refresh with one file rewritten: $(grep -ac '^\[' "$work/refresh-one.out") jobs ended;" \
-    "$(grep -a 'refresh:' "$work/refresh-one.out" | tr '\n' ' ')"
+    "$(iconv -c -f CP932 -t UTF-8 "$work/refresh-one.out" | grep -E 'runplan: (refresh|更新):' | tr -d '\r' | tr '\n' ' ')"
   python3 - "$DATA" <<'PY'
 import glob, json, statistics, sys
 def median(name):
@@ -455,7 +458,8 @@ EOF
     echo "== 8. share of the files in groups; the rest is left to the final mknmz run of cm.bat (load $(load))"
     for named in "plain tree:$plain" "large tree:$large" "department-shaped tree, $(cat "$departments.done"):$departments"; do
       for limit in 2000 500; do
-        "$PARCELOR" "${named#*:}" "$DATA/out-share" "$limit" 2000000000
+        # The plan's list goes to standard output: thousands of lines, not a figure.
+        "$PARCELOR" "${named#*:}" "$DATA/out-share" "$limit" 2000000000 >/dev/null
         # The English half of ci-excluded.txt's last line.
         printf '   %-58s %s\n' "${named%%:*}, limit $limit files" \
           "$(tail -n 1 "$DATA/out-share/ci-excluded.txt" | sed 's/.* \/ //; s/\r$//') ($(groups "$DATA/out-share") groups)"
