@@ -119,12 +119,10 @@ peak() {
   printf '%s\n' "${kib[@]}" | sort -n | sed -n 2p | awk '{printf "%.1f", $1 / 1024}'
 }
 
-# ci.bat and cm.bat of a generated corpus under Wine, with Debian's Namazu behind the stand-ins
-# of tests/e2e: the command interpreter, runplan.exe -j 1, -j 2 and -j as many as there are
-# processors (when that is more). Every run starts from the same state of the same index folder
-# (the scripts name it), in one Wine server that stays up between runs.
-runplan_figure() {
-  local corpus=$DATA/corpus-16x400 work=$DATA/runplan index lanes widths runplan run
+# The distribution with the Namazu stand-ins, the 16 x 400 corpus (made once) and Wine's
+# end-to-end helpers, for the figures that run the scripts under Wine. Sets ZIP.
+wine_corpus() {
+  local corpus=$1
   bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
   if [ ! -f "$corpus.done" ]; then
     rm -rf "$corpus"
@@ -135,8 +133,17 @@ runplan_figure() {
   source scripts/lib/wine.sh
   # shellcheck source=../scripts/lib/e2e.sh
   source scripts/lib/e2e.sh
-  local zip
-  zip=$(distribution_zip)
+  ZIP=$(distribution_zip)
+}
+
+# ci.bat and cm.bat of a generated corpus under Wine, with Debian's Namazu behind the stand-ins
+# of tests/e2e: the command interpreter, runplan.exe -j 1, -j 2 and -j as many as there are
+# processors (when that is more). Every run starts from the same state of the same index folder
+# (the scripts name it), in one Wine server that stays up between runs.
+runplan_figure() {
+  local corpus=$DATA/corpus-16x400 work=$DATA/runplan index lanes widths runplan run
+  wine_corpus "$corpus"
+  local zip=$ZIP
   e2e_start "$work" "${zip%.zip}" >/dev/null
   trap e2e_stop EXIT
   wineserver -p
@@ -196,18 +203,8 @@ runplan_figure() {
 # Fuselor, runplan cm.bat --refresh), every round from the same starting state.
 refresh_figure() {
   local corpus=$DATA/corpus-16x400 work=$DATA/refresh index changed runplan fuselor winindex
-  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
-  if [ ! -f "$corpus.done" ]; then
-    rm -rf "$corpus"
-    python3 bench/generate_corpus.py "$corpus" 16 400
-    touch "$corpus.done"
-  fi
-  # shellcheck source=../scripts/lib/wine.sh
-  source scripts/lib/wine.sh
-  # shellcheck source=../scripts/lib/e2e.sh
-  source scripts/lib/e2e.sh
-  local zip
-  zip=$(distribution_zip)
+  wine_corpus "$corpus"
+  local zip=$ZIP
   rm -rf "$work"
   e2e_start "$work" "${zip%.zip}" >/dev/null
   trap e2e_stop EXIT
