@@ -80,6 +80,22 @@ TEST(Runplan, GroupsStartInPlanOrderNAtATimeEachWithItsLinesInOrder) {
   EXPECT_EQ(f.system.err, "");
 }
 
+// Past 9,999 groups the group folders have five digits; runplan runs, counts and lists them.
+TEST(Runplan, GroupsPastTheFourDigitNumbersRunAlike) {
+  IndexRun f(IndexScript({9999, 10000, 10001}));
+  f.statusOf = {{"1_10001", 3}};
+  EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
+  EXPECT_EQ(f.Started(), (Lines{"1_9999", "1_10000", "1_10001"}));
+  EXPECT_TRUE(f.HasIndex(Group(10000)));
+  const std::string& out = f.system.out;
+  EXPECT_NE(out.find("] 1_10001 FAILED: did not end normally (status 3)"), std::string::npos)
+      << out;
+  EXPECT_NE(out.find("  1_10001  did not end normally (status 3)  C:\\idx\\1_10001.log"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(f.fs.Content("C:\\idx\\runplan.record").find("1_10000"), std::string::npos);
+}
+
 TEST(Runplan, WidthComesFromTheOptionOrTheProcessors) {
   struct Case {
     Lines options;
