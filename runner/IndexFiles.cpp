@@ -2,6 +2,7 @@
 
 #include "common/Namazu.h"
 #include "common/Texts.h"
+#include "platform/Error.h"
 #include "platform/PathText.h"
 
 namespace runner {
@@ -118,8 +119,18 @@ std::vector<std::string> RemoveIndexerLeftovers(platform::FileSystem& fs,
       if (tmp || name == "NMZ.lock" || name == "NMZ.lock2") names.push_back(name);
     }
   }
-  for (const std::string& name : names) fs.Remove(In(folder, name));
-  return names;
+  // A stopped indexer may still be clearing its own files: one gone by itself is not a fault.
+  std::vector<std::string> removed;
+  for (const std::string& name : names) {
+    const std::string path = In(folder, name);
+    try {
+      fs.Remove(path);
+      removed.push_back(name);
+    } catch (const platform::Error&) {
+      if (fs.FileExists(path)) throw;
+    }
+  }
+  return removed;
 }
 
 }  // namespace runner

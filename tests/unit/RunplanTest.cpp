@@ -379,8 +379,18 @@ TEST(Runplan, CtrlCStartsNothingMoreAndStopsTheRunningJobs) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   f.durationOf["1_0002"] = 5s;
   f.interruptAtStart = 3;
+  // Group 2's indexer leaves a temporary file that it removes itself while runplan clears up.
+  const std::string temporary = Group(2) + "\\NMZ.t.tmp";
+  f.onStart = [&](const testing_support::FakeJobs::Started& started) {
+    if (started.name == "1_0002") f.fs.AddFile(temporary, "x");
+  };
+  f.fs.onUse = [&](testing_support::MemoryFileSystem::Op op, const std::string& path) {
+    if (op == testing_support::MemoryFileSystem::Op::kRemove && path == temporary)
+      f.fs.RemoveTree(path);
+  };
   EXPECT_EQ(f.Run({kScript, "-j", "2"}), 1);
   EXPECT_TRUE(f.processes.caught);
+  EXPECT_FALSE(f.fs.Exists(temporary));
   EXPECT_EQ(f.Started(), Names({1, 2, 3}));
   EXPECT_EQ(f.stops, (std::vector<std::size_t>{1, 2}));
   EXPECT_EQ(f.leftRunning, 0u);
