@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "checker/RunRules.h"
 #include "common/RunRecord.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -130,10 +129,7 @@ class IndexPolicy : public Policy {
 
   void Stopped(std::size_t number, const Job& job) override {
     if (!job.group) return;
-    const std::vector<std::string> removed =
-        RemoveIndexerLeftovers(run_.fs, job.group->groupFolder);
-    if (!removed.empty())
-      run_.observer.Say(said::RemovedLeftovers{job.group->groupFolder, removed});
+    RemoveLeftoversOf(run_, job.group->groupFolder);
     Ended(number, job, Verdict(Is::kStopped));
   }
 
@@ -190,24 +186,11 @@ class IndexPolicy : public Policy {
     if (errors.empty() && group.checker && !group.checker->errorFile.empty())
       errors = path::Resolved(run_.indexFolder, group.checker->errorFile);
     if (log.empty()) return verdict;
-    checker::RunJudgement judged;
-    try {
-      judged = checker::JudgeRun(run_.fs, log, errors, run_.separator);
-    } catch (const platform::Error& error) {
-      verdict.detail = error.what();
+    verdict = JudgeIndexerRun(run_, log, errors);
+    if (verdict.why != Why::kStatus || verdict.status->outcome == Outcome::kNotEnded)
       return verdict;
-    }
-    verdict.why = Why::kStatus;
-    verdict.status = judged.status;
-    verdict.nothingToIndex = judged.nothingToIndex;
-    if (judged.status.outcome == Outcome::kNotEnded) return verdict;
-    if (!judged.nothingToIndex) {
-      verdict.missing = MissingIndexFiles(run_.fs, group.groupFolder);
-      if (!verdict.missing.empty()) {
-        verdict.why = Why::kNoWholeIndex;
-        return verdict;
-      }
-    }
+    if (!verdict.nothingToIndex && LacksWholeIndex(run_.fs, group.groupFolder, verdict))
+      return verdict;
     verdict.is = Is::kDone;
     return verdict;
   }
@@ -315,15 +298,6 @@ int RunIndexBatch(const ScriptRun& run, JobList& jobs) {
     run.observer.Say(said::Grown{grown});
   run.record.Compact();
   return ExitCode(result.verdicts);
-}
-
-int ExitCode(const std::vector<Verdict>& verdicts) {
-  bool messages = false;
-  for (const Verdict& verdict : verdicts) {
-    if (!verdict.Done()) return kFailed;
-    messages = messages || verdict.WithMessages();
-  }
-  return messages ? kDoneWithMessages : kAllDone;
 }
 
 }  // namespace runner

@@ -150,8 +150,7 @@ class MergePolicy : public Policy {
   void Stopped(std::size_t /*number*/, const Job& job) override {
     const std::string folder = job.step ? job.step->result : job.rest ? run_.indexFolder : "";
     if (folder.empty()) return;
-    const std::vector<std::string> removed = RemoveIndexerLeftovers(run_.fs, folder);
-    if (!removed.empty()) run_.observer.Say(said::RemovedLeftovers{folder, removed});
+    RemoveLeftoversOf(run_, folder);
     if (job.step) run_.record.Add({"step", path::FolderKey(job.step->result), {"stopped"}});
     if (job.rest) FinalEnded(*job.rest, false);
   }
@@ -191,8 +190,7 @@ class MergePolicy : public Policy {
       if (run_.processes.IsRunning(*holder)) {
         run_.observer.Say(said::IndexerRuns{index, *holder});
       } else {
-        const std::vector<std::string> removed = RemoveIndexerLeftovers(run_.fs, index);
-        if (!removed.empty()) run_.observer.Say(said::RemovedLeftovers{index, removed});
+        RemoveLeftoversOf(run_, index);
       }
     }
     // The final run starts from the merged result that the rest copies in, or else from the
@@ -239,24 +237,18 @@ class MergePolicy : public Policy {
   }
 
   Verdict JudgeFinalRun(const common::MergeScript::FinalRun& run) {
-    Verdict verdict(Is::kFailed, Why::kLogNotRead);
-    checker::RunJudgement judged;
+    Verdict verdict = JudgeIndexerRun(run_, run.logFile, run.errorFile);
+    if (verdict.why != Why::kStatus) return verdict;
     try {
-      judged = checker::JudgeRun(run_.fs, run.logFile, run.errorFile, run_.separator);
       verdict.documentsDeleted = DocumentsDeletedByRun(run_.fs, run.logFile);
     } catch (const platform::Error& error) {
+      verdict.why = Why::kLogNotRead;
       verdict.detail = error.what();
       return verdict;
     }
-    verdict.why = Why::kStatus;
-    verdict.status = judged.status;
-    verdict.nothingToIndex = judged.nothingToIndex;
-    if (judged.status.outcome == common::RunStatus::Outcome::kNotEnded) return verdict;
-    verdict.missing = MissingIndexFiles(run_.fs, run_.indexFolder);
-    if (!verdict.missing.empty()) {
-      verdict.why = Why::kNoWholeIndex;
-      return verdict;
-    }
+    if (verdict.status->outcome == common::RunStatus::Outcome::kNotEnded) return verdict;
+    // The final run updates the merged index: a whole index is there even when nothing was new.
+    if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
     const std::optional<Documents> after = CountDocuments(run_.fs, run_.indexFolder);
     verdict.documentsBefore = documentsBefore_;
     verdict.documentsAfter = after ? after->dated : 0;

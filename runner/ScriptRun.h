@@ -38,6 +38,18 @@ std::vector<std::size_t> GroupsThatRanBefore(platform::FileSystem& fs, const Job
 // The summary logs that the checkers of the groups will append to, resolved.
 std::vector<std::string> SummaryLogs(const JobList& jobs);
 
+// An indexer run judged by the checker's rules from its log and error file: failed, with the
+// status the rules give, or with why the log could not be read. The caller then looks at what
+// the run left.
+Verdict JudgeIndexerRun(const ScriptRun& run, const std::string& logFile,
+                        const std::string& errorFile);
+
+// Whether `folder` lacks a whole index; the verdict then names the files it lacks, and why.
+bool LacksWholeIndex(platform::FileSystem& fs, const std::string& folder, Verdict& verdict);
+
+// Removes what a stopped indexer or merger left in `folder` and says what it removed.
+void RemoveLeftoversOf(const ScriptRun& run, const std::string& folder);
+
 // runplan's exit codes.
 inline constexpr int kAllDone = 0;
 inline constexpr int kFailed = 1;   // a job failed or was stopped
