@@ -8,7 +8,8 @@
 # judged from its log; a failed group is reported and --resume runs it alone; a merge input
 # without NMZ.t stops the merge; a plain run over groups that ran is refused, --restart runs
 # them again; a second run is refused while the first holds the lock, which a killed run leaves
-# to be taken over; Ctrl+C stops the lanes.
+# to be taken over; Ctrl+C stops the lanes. An index folder named like a round folder, Namazu
+# reached by a PATH line in the scripts, and a new plan into a used folder give the right index.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -297,6 +298,61 @@ refreshed() {
   lap "final run over a tree that is gone, then back"
   return $failed
 }
+
+# Puts "set PATH=<the stand-ins' folder>;%PATH%" at the top of INDEX/SCRIPT, as a user reaches
+# Namazu when it is not on the system's search path.
+with_path_line() {
+  local file=$1/$2
+  { printf 'set PATH=%s;%%PATH%%\r\n' "$(windows_path "$E2E_WORK/tools")"; cat "$file"; } \
+    >"$file.new" && mv "$file.new" "$file"
+}
+
+# runplan.exe as e2e_runplan, with Namazu reached only through the scripts' own PATH line.
+runplan_without_search_path() {
+  (unset WINEPATH && e2e_runplan "$@")
+}
+
+# An index folder named like a date ("2024_1217", the form of the scripts' own round folders),
+# Namazu reached by a PATH line at the top of both scripts: the chain ends with the index of the
+# plain chain, the index folder itself in place. Then a new plan with other limits into the same
+# folder, its group folders stamped a day ahead as by a fast clock: a plain run is refused, and
+# --resume runs the groups whose lines changed, so no file is indexed twice.
+dated_and_planned_again() {
+  local index=$1 code failed=0
+  e2e_plan "$tree" "$index" 50 100000000 || return
+  with_path_line "$index" ci.bat
+  code=0
+  runplan_without_search_path "$index" ci.bat ci.out -j 2 || code=$?
+  e2e_fuse "$index" || return
+  with_path_line "$index" cm.bat
+  runplan_without_search_path "$index" cm.bat cm.out -j 2 || code=$((code + $?))
+  lap "runplan.exe ci.bat and cm.bat in ${index##*/}, PATH set in the scripts, exit codes $code"
+  [ "$code" = 0 ] && [ ! -e "$index.old1" ] && [ "$(recorded "$index" final "${index##*/}")" = done ] ||
+    { echo "FAIL: the chain into ${index##*/} with a PATH line"; show "$index/ci.out"
+      show "$index/cm.out"; failed=1; }
+  python3 tests/e2e/chain_result.py check "$index" "$tree" || failed=1
+  python3 tests/e2e/chain_result.py same "$work/sample/index" "$tree" "$index" || failed=1
+
+  e2e_plan "$tree" "$index" 30 100000000 || return
+  with_path_line "$index" ci.bat
+  find "$index" -maxdepth 1 -name '1_*' -exec touch -d 'tomorrow' {} +
+  code=0
+  runplan_without_search_path "$index" ci.bat again.out -j 2 || code=$?
+  [ "$code" = 2 ] || { echo "FAIL: a plain run over a new plan's used folders gave $code"; failed=1; }
+  code=0
+  runplan_without_search_path "$index" ci.bat resumed.out -j 2 --resume || code=$?
+  e2e_fuse "$index" || return
+  with_path_line "$index" cm.bat
+  runplan_without_search_path "$index" cm.bat resumed-cm.out -j 2 || code=$((code + $?))
+  lap "a new plan into the used folder: refused, then --resume, exit codes $code"
+  [ "$code" = 0 ] || { echo "FAIL: --resume after a new plan, or its merges"; show "$index/resumed.out"
+    show "$index/resumed-cm.out"; failed=1; }
+  python3 tests/e2e/chain_result.py same "$work/sample/index" "$tree" "$index" || failed=1
+  return $failed
+}
+
+echo "e2e: an index folder named like a date, a PATH line, a new plan into a used folder"
+dated_and_planned_again "$work/dated/2024_1217" || status=1
 
 if [ -f "$lanes/NMZ.r" ]; then
   echo "e2e: runplan.exe --refresh"
