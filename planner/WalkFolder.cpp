@@ -120,7 +120,10 @@ void FolderWalk::SiblingTest(const std::string& subfolderPath, std::int32_t subf
   std::string sibling = walk.PathTo(walk.marklevel);
   if (sibling == walk.lastsibling) return;
   observer_.ListLine(sibling + "====");
-  walk.pending.clear();
+  // What is pending inside a sibling still being walked stays pending: should a mark inside it
+  // split it after all, those folders become groups of their own instead of no group at all.
+  std::erase_if(walk.pending,
+                [&](const WalkState::Pending& branch) { return branch.level <= walk.marklevel; });
   if (subfolderLevel == walk.marklevel) {
     AppendPlan(sibling, subfolderFiles);
   } else {  // still being walked: its count comes when its walk returns

@@ -106,6 +106,24 @@ TEST(RealTrees, EveryDepartmentIsOneGroupAndNoFileIsInTwo) {
   }
 }
 
+// After a marked folder, a folder whose first subfolder fits is listed as a sibling; when a later
+// subfolder exceeds and splits it after all, that first subfolder is a group of its own too.
+TEST(RealTrees, AFolderSplitAfterItsSiblingLineKeepsItsFirstSubfolders) {
+  PlannerFixture f;
+  f.fs.AddFolder("D:\\src\\X");
+  for (int i = 0; i < 60; ++i) f.fs.AddFile("D:\\src\\X\\f" + std::to_string(i));
+  for (const auto& [name, files] : {std::pair{"y1", 10}, {"y2", 10}, {"y3", 60}}) {
+    const std::string folder = std::string("D:\\src\\Y\\") + name;
+    f.fs.AddFolder(folder);
+    for (int i = 0; i < files; ++i) f.fs.AddFile(folder + "\\f" + std::to_string(i));
+  }
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "50", "2000000000");
+  EXPECT_EQ(GroupFolders(f.fs.Content("D:\\idx\\ci.bat")),
+            (Lines{"D:\\src\\X\\", "D:\\src\\Y\\y1\\", "D:\\src\\Y\\y2\\", "D:\\src\\Y\\y3\\"}));
+  EXPECT_EQ(plan.filesInGroups, 140);
+  EXPECT_EQ(f.ListLines().back(), Closing("140 (100.0%)", "0 (0.0%)"));
+}
+
 // Past the old tables (80,000 entries, 5,000 plan entries) and past four-digit group folders:
 // 10,001 departments of eight subfolders, 90,009 folders. Fuselor's script merges every group
 // that ci.bat makes.
