@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/Error.h"
+
 namespace platform {
 
 std::string FileSystem::ReadAll(const std::string& path) {
@@ -30,6 +32,17 @@ std::vector<std::string> FileSystem::EntryNames(const std::string& folder) {
       if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
   }
   return names;
+}
+
+bool FileSystem::RemoveIfThere(const std::string& path) {
+  if (!FileExists(path)) return false;
+  try {
+    Remove(path);
+  } catch (const Error&) {
+    if (FileExists(path)) throw;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace platform

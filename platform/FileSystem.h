@@ -144,6 +144,9 @@ class FileSystem {
   std::string ReadTail(const std::string& path, std::uint64_t bytes);
   // The names of the entries of `folder`, without . and ..; throws as ListFolder does.
   std::vector<std::string> EntryNames(const std::string& folder);
+  // Removes the file when it is there. One that is gone, also when another process removes it
+  // in the meantime, is no failure. Returns whether this call removed it.
+  bool RemoveIfThere(const std::string& path);
 };
 
 // The backend of this build.

@@ -2,7 +2,6 @@
 
 #include "common/Namazu.h"
 #include "common/Texts.h"
-#include "platform/Error.h"
 #include "platform/PathText.h"
 
 namespace runner {
@@ -119,17 +118,10 @@ std::vector<std::string> RemoveIndexerLeftovers(platform::FileSystem& fs,
       if (tmp || name == "NMZ.lock" || name == "NMZ.lock2") names.push_back(name);
     }
   }
-  // A stopped indexer may still be clearing its own files: one gone by itself is not a fault.
+  // A stopped indexer may still be clearing its own files.
   std::vector<std::string> removed;
-  for (const std::string& name : names) {
-    const std::string path = In(folder, name);
-    try {
-      fs.Remove(path);
-      removed.push_back(name);
-    } catch (const platform::Error&) {
-      if (fs.FileExists(path)) throw;
-    }
-  }
+  for (const std::string& name : names)
+    if (fs.RemoveIfThere(In(folder, name))) removed.push_back(name);
   return removed;
 }
 

@@ -25,10 +25,6 @@ std::string SafeStem(const std::string& scriptPath) {
   return stem.empty() ? "script" : stem;
 }
 
-void RemoveIfThere(platform::FileSystem& fs, const std::string& path) {
-  if (fs.FileExists(path)) fs.Remove(path);
-}
-
 // Runs every step, also after one has failed; then throws the first failure.
 template <typename... Steps>
 void EachStep(Steps&&... steps) {
@@ -101,7 +97,7 @@ void ProcessJobRunner::Start(std::size_t number, const Job& job) {
     running_[id] = number;
   } catch (const platform::Error&) {
     try {
-      EachStep([&] { RemoveIfThere(fs_, batch); }, [&] { RemoveIfThere(fs_, output); });
+      EachStep([&] { fs_.RemoveIfThere(batch); }, [&] { fs_.RemoveIfThere(output); });
     } catch (const platform::Error&) {
       // the failure to report is the one that stopped the start
     }
@@ -152,7 +148,7 @@ JobRunner::Ended ProcessJobRunner::Finish(std::size_t number, std::uint32_t code
             }
           end.output.erase(0, cut);
         },
-        [&] { RemoveIfThere(fs_, BatchFile(number)); });
+        [&] { fs_.RemoveIfThere(BatchFile(number)); });
   } catch (const platform::Error& error) {
     end.output.clear();
     end.outputError = error.what();
