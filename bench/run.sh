@@ -123,7 +123,7 @@ peak() {
 # end-to-end helpers, for the figures that run the scripts under Wine. Sets ZIP.
 wine_corpus() {
   local corpus=$1
-  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin >/dev/null
+  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin gcnmz_standin >/dev/null
   if [ ! -f "$corpus.done" ]; then
     rm -rf "$corpus"
     python3 bench/generate_corpus.py "$corpus" 16 400

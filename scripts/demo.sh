@@ -48,7 +48,7 @@ bash scripts/setup.sh
 done_ "ready"
 
 step "building the Windows programs and their distribution (build/windows; the first build takes minutes)"
-quietly build/demo-windows.log bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin
+quietly build/demo-windows.log bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin gcnmz_standin
 zip=$(distribution_zip)
 programs=${zip%.zip}
 done_ "distribution in ${programs#"$top"/}/ and ${zip#"$top"/}"
@@ -57,7 +57,7 @@ step "starting Wine (prefix build/wineprefix; its first start makes it, which ta
 rm -rf "$work"
 trap e2e_stop EXIT
 e2e_start "$work" "$programs"
-done_ "mknmz and nmzmerge stand-ins in $work/tools"
+done_ "mknmz, nmzmerge and gcnmz stand-ins in $work/tools"
 
 step "Parcelor.exe: planning $tree into $index ($files_limit files, $bytes_limit bytes per group)"
 e2e_plan "$tree" "$index" "$files_limit" "$bytes_limit"

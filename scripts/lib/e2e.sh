@@ -48,7 +48,7 @@ e2e_start() {
   done
   rm -rf "$E2E_WORK/tools"
   mkdir -p "$E2E_WORK/tools"
-  for program in mknmz nmzmerge; do
+  for program in mknmz nmzmerge gcnmz; do
     cp "build/windows/tests/e2e/$program.exe" "$E2E_WORK/tools/" || return 1
   done
   wine_prefix

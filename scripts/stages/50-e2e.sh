@@ -26,7 +26,7 @@ e2e_lap
 
 work=build/e2e
 mkdir -p build
-if ! bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin \
+if ! bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin gcnmz_standin \
   >build/e2e-windows-build.log 2>&1; then
   tail -n 40 build/e2e-windows-build.log
   exit 1
@@ -158,6 +158,101 @@ check_standins() {
 }
 check_standins || status=1
 lap "stand-ins checked"
+
+# The stand-ins with a target list as the scripts write it (code page 932, CR LF, `\`, folders
+# ending in `\`): a folder, a file of another folder, names with 0x5C as a second byte, a folder
+# with a blank, an empty line and a drive Wine does not know. Then the list's long option in
+# append mode after a change, --update after the list changed, and gcnmz: the index holds
+# exactly the files listed, each once, in an index folder with a blank.
+check_target_lists() {
+  local dir=$work/lists failed=0 src index list idx expected
+  src=$(realpath -m "$dir/src")
+  index="$dir/list idx"
+  mkdir -p "$src/plain/deep" "$src/other" "$src/ソフト" "$src/表" "$src/with blank" "$index"
+  printf 'kwplain\n' >"$src/plain/p1.txt"
+  printf 'kwdeep\n' >"$src/plain/deep/p2.txt"
+  printf 'kwlisted\n' >"$src/other/o1.txt"
+  printf 'kwunlisted\n' >"$src/other/o2.txt"
+  printf 'kwsoft\n' >"$src/ソフト/s1.txt"
+  printf 'kwhyou\n' >"$src/表/表.txt"
+  printf 'kwbeside\n' >"$src/表/beside.txt"
+  printf 'kwblank\n' >"$src/with blank/b1.txt"
+  local w
+  w=$(windows_path "$src")
+  local lines=("$w\\plain\\" "$w\\other\\o1.txt" "" "$w\\ソフト\\" 'Q:\nowhere\x.txt'
+    "$w\\表\\表.txt" "$w\\with blank\\")
+  # The last line is not code page 932 (0x81 0x7F), which the stand-in cannot map.
+  { printf '%s\r\n' "${lines[@]}" | iconv -f UTF-8 -t CP932; printf '\x81\x7f.txt\r\n'; } \
+    >"$dir/g.targets"
+  idx=$(windows_path "$index")
+  list=$(windows_path "$dir/g.targets")
+
+  # run N COMMAND-LINE: runs the line from a batch file in DIR, its output to N.log and N.err;
+  # fails unless its exit code is 0.
+  run() {
+    printf 'cmd /c %s 1>%s.log 2>%s.err\r\necho code=%%ERRORLEVEL%%\r\n' "$2" "$1" "$1" >"$dir/$1.bat"
+    (cd "$dir" && wine cmd /c "$1.bat" >"$1.out" 2>&1)
+    grep -q 'code=0' "$dir/$1.out" || { echo "FAIL: $2: $(cat "$dir/$1.out")"; return 1; }
+  }
+  # holds FILE...: the index holds exactly the source files named, once each.
+  holds() {
+    local got want
+    got=$(python3 tests/e2e/live_documents.py "$index") || return
+    want=$(printf '%s\n' "${@/#/$src/}" | LC_ALL=C sort)
+    [ "$got" = "$want" ] || { printf 'FAIL: the index holds\n%s\ninstead of\n%s\n' "$got" "$want"
+      return 1; }
+  }
+  # finds WORD... N: namazu finds each WORD in N documents.
+  finds() {
+    local word got status=0
+    for word in "${@:1:$#-1}"; do
+      got=$(namazu -c "$word" "$index")
+      [ "$got" = "${!#}" ] || { echo "FAIL: $word: $got hits instead of ${!#}"; status=1; }
+    done
+    return $status
+  }
+  local listed=(plain/p1.txt plain/deep/p2.txt other/o1.txt ソフト/s1.txt 表/表.txt
+    "with blank/b1.txt")
+
+  run 1 "mknmz -U -O \"$idx\" -F \"$list\"" || failed=1
+  holds "${listed[@]}" || failed=1
+  finds kwplain kwdeep kwlisted kwsoft kwhyou kwblank 1 && finds kwunlisted kwbeside 0 || failed=1
+  # As a Windows mknmz says it, without line ends after the targets: the stand-in's word on the
+  # line it cannot map, then mknmz's own on the empty line and on the drive that is not there
+  # (Wine maps it into its prefix).
+  {
+    printf '未対応の対象: ' | iconv -f UTF-8 -t CP932
+    printf '\x81\x7f.txt'
+    printf 'Warning: target contains empty line, skip it\r\n未対応の対象: %s/dosdevices/q:/nowhere/x.txt' \
+      "$WINEPREFIX" | iconv -f UTF-8 -t CP932
+  } >"$dir/1.expected"
+  cmp -s "$dir/1.err" "$dir/1.expected" ||
+    { echo "FAIL: error file of mknmz -F: $(iconv -c -f CP932 -t UTF-8 "$dir/1.err")"; failed=1; }
+
+  # A file rewritten and one added in a listed folder: the append run takes both, doubles none.
+  printf 'kwchanged\n' >>"$src/plain/p1.txt"
+  touch -d '+1 minute' "$src/plain/p1.txt"
+  printf 'kwadded\n' >"$src/plain/p3.txt"
+  run 2 "mknmz -U -s -O \"$idx\" --target-list=\"$list\"" || failed=1
+  listed+=(plain/p3.txt)
+  holds "${listed[@]}" && finds kwplain kwchanged kwadded 1 || failed=1
+
+  # The list names one more file, a listed folder gets one: --update reads the list again.
+  printf '%s\r\n' "$w\\other\\o2.txt" | iconv -f UTF-8 -t CP932 >>"$dir/g.targets"
+  printf 'kwblanktwo\n' >"$src/with blank/b2.txt"
+  run 3 "mknmz --update=\"$idx\"" || failed=1
+  listed+=(other/o2.txt "with blank/b2.txt")
+  holds "${listed[@]}" && finds kwunlisted kwblanktwo kwchanged 1 && finds kwbeside 0 || failed=1
+
+  # gcnmz drops the marked entries and keeps the documents.
+  grep -q '^# ' "$index/NMZ.r" || { echo "FAIL: the updated index has no marked entries"; failed=1; }
+  run 4 "gcnmz \"$idx\"" || failed=1
+  ! grep -q '^# ' "$index/NMZ.r" || { echo "FAIL: gcnmz left marked entries"; failed=1; }
+  holds "${listed[@]}" && finds kwplain kwchanged kwadded kwunlisted kwblanktwo kwhyou 1 || failed=1
+  return $failed
+}
+check_target_lists || status=1
+lap "target lists checked"
 
 # The sample tree's copy, which the refresh later changes; the same paths in both indexes.
 tree=$work/tree

@@ -1,7 +1,8 @@
-// A Windows mknmz.exe or nmzmerge.exe for the Wine test path: runs Debian's tool of the same
-// name on the Linux side and behaves like the Windows tool towards cmd: same arguments (paths
-// as Windows paths), code page 932 output on its own standard output and error, the tool's exit
-// code. Test equipment only; the build names the tool with NC_TOOL.
+// A Windows mknmz.exe, nmzmerge.exe or gcnmz.exe for the Wine test path: runs Debian's tool of
+// the same name on the Linux side and behaves like the Windows tool towards cmd: same arguments
+// (paths as Windows paths, mknmz's target lists as a Windows mknmz reads them), code page 932
+// output on its own standard output and error, the tool's exit code. Test equipment only; the
+// build names the tool with NC_TOOL.
 //
 // Wine cannot wait for a Linux process nor give it a pipe, so the Linux half (the embedded
 // bridge script) writes its results into a work folder and this program polls for them.
@@ -13,91 +14,30 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BridgeScript.h"
+#include "TargetList.h"
+#include "WineFiles.h"
 #include "platform/win32/CommandLine.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::win32::QuotedArgument;
+using namespace standin;
 
 constexpr char kTool[] = NC_TOOL;
+constexpr bool kMknmz = std::string_view(kTool) == "mknmz";
 // The stand-in itself could not run the tool (as env(1) and timeout(1) report it).
 constexpr UINT kStandInFailed = 125;
 // How long the bridge script may take to start before the run counts as failed.
 constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kPollPause = std::chrono::milliseconds(20);
-
-struct Failure : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                 nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
-                      nullptr, nullptr);
-  return out;
-}
-
-template <typename Function>
-Function WineFunction(const char* name) {
-  FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name);
-  if (found == nullptr) throw Failure(std::string("not under Wine: no ") + name);
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(found));
-}
-
-// A Windows path as the Linux path Wine maps it to; relative paths count from the current
-// folder. No trailing slash, so a folder is spelled the same in every run (mknmz compares
-// the file names of an existing index with the ones it finds).
-std::string UnixPath(const std::wstring& windowsPath) {
-  using ToUnix = char*(CDECL*)(LPCWSTR);
-  static const auto toUnix = WineFunction<ToUnix>("wine_get_unix_file_name");
-  char* mapped = toUnix(windowsPath.c_str());
-  if (mapped == nullptr) {
-    // Wine maps only paths whose parent exists. A missing folder goes to the tool all the
-    // same, which then reports it as a Windows tool would.
-    const fs::path missing(windowsPath);
-    if (!missing.has_relative_path() || missing.parent_path() == missing) {
-      throw Failure("no Linux path for " + Utf8(windowsPath));
-    }
-    std::string path = UnixPath(missing.parent_path().wstring());
-    if (missing.has_filename()) path.append("/").append(Utf8(missing.filename().wstring()));
-    return path;
-  }
-  std::string path(mapped);
-  HeapFree(GetProcessHeap(), 0, mapped);
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path;
-}
-
-std::wstring DosPath(const std::string& unixPath) {
-  using ToDos = WCHAR*(CDECL*)(const char*);
-  static const auto toDos = WineFunction<ToDos>("wine_get_dos_file_name");
-  WCHAR* mapped = toDos(unixPath.c_str());
-  if (mapped == nullptr) throw Failure("no Windows path for " + unixPath);
-  std::wstring path(mapped);
-  HeapFree(GetProcessHeap(), 0, mapped);
-  return path;
-}
-
-std::wstring Wide(const std::string& utf8) {
-  if (utf8.empty()) return {};
-  int size =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-  return out;
-}
 
 std::vector<std::wstring> Arguments() {
   int count = 0;
@@ -108,27 +48,59 @@ std::vector<std::wstring> Arguments() {
   return arguments;
 }
 
-// Options pass as they are; every other argument is a file or folder.
-std::string ToolArguments(const std::vector<std::wstring>& arguments) {
+// What the argument after an option is to mknmz: a path (-O, --update, most others), or a
+// target list (-F, also at the end of a bundle such as -UF, and --target-list).
+enum class Next { kPath, kList, kIndexToUpdate };
+
+Next NextAfter(std::wstring_view option) {
+  if (!kMknmz) return Next::kPath;
+  if (option == L"--target-list") return Next::kList;
+  if (option == L"--update") return Next::kIndexToUpdate;
+  const bool bundle = option.size() > 1 && option[0] == L'-' && option[1] != L'-';
+  return bundle && option.back() == L'F' ? Next::kList : Next::kPath;
+}
+
+// The Linux tool's arguments, NUL-separated: options pass as they are, every other argument is
+// a file or folder; mknmz's target lists are converted (TargetList.h), and so are the values of
+// its options written with `=`. COMPLAINTS gets what a Windows mknmz would say about targets
+// that cannot exist.
+std::string ToolArguments(const std::vector<std::wstring>& arguments, std::string& complaints) {
+  constexpr std::wstring_view kListOption = L"--target-list=";
+  constexpr std::wstring_view kPathOptions[] = {L"--update=", L"--output-dir="};
   std::string joined;
-  for (const auto& argument : arguments) {
-    joined += argument.starts_with(L"-") ? Utf8(argument) : UnixPath(argument);
+  const auto add = [&joined](const std::string& argument) {
+    joined += argument;
     joined += '\0';
+  };
+  Next next = Next::kPath;
+  for (const auto& argument : arguments) {
+    const Next now = std::exchange(next, Next::kPath);
+    if (now == Next::kList) {
+      add(ConvertTargetList(argument, complaints));
+      continue;
+    }
+    if (now == Next::kIndexToUpdate) ConvertTargetListsOf(argument, complaints);
+    if (!argument.starts_with(L"-")) {
+      add(UnixPath(argument));
+      continue;
+    }
+    if (kMknmz && argument.starts_with(kListOption)) {
+      add(Utf8(argument.substr(0, kListOption.size())) +
+          ConvertTargetList(argument.substr(kListOption.size()), complaints));
+      continue;
+    }
+    const auto* option = std::find_if(std::begin(kPathOptions), std::end(kPathOptions),
+                                      [&](auto prefix) { return argument.starts_with(prefix); });
+    if (kMknmz && option != std::end(kPathOptions)) {
+      const std::wstring value = argument.substr(option->size());
+      if (*option == kPathOptions[0]) ConvertTargetListsOf(value, complaints);
+      add(Utf8(argument.substr(0, option->size())) + UnixPath(value));
+      continue;
+    }
+    add(Utf8(argument));
+    next = NextAfter(argument);
   }
   return joined;
-}
-
-void WriteFile(const fs::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-  if (!out.flush()) throw Failure("cannot write " + Utf8(path.wstring()));
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 fs::path MakeWorkFolder() {
@@ -191,7 +163,8 @@ void WriteHandle(DWORD which, const std::string& bytes) {
 }
 
 UINT Run() {
-  const std::string arguments = ToolArguments(Arguments());
+  std::string complaints;
+  const std::string arguments = ToolArguments(Arguments(), complaints);
   const fs::path work = MakeWorkFolder();
   struct Cleanup {
     fs::path folder;
@@ -206,7 +179,9 @@ UINT Run() {
   WriteFile(work / "cwd", UnixPath(fs::current_path().wstring()) + '\0');
   const UINT code = RunBridge(work);
   WriteHandle(STD_OUTPUT_HANDLE, ReadFile(work / "out"));
-  WriteHandle(STD_ERROR_HANDLE, ReadFile(work / "err"));
+  // A Windows mknmz says these while it looks for its targets, before anything else on
+  // standard error.
+  WriteHandle(STD_ERROR_HANDLE, complaints + ReadFile(work / "err"));
   if (code == kStandInFailed) {
     WriteHandle(STD_ERROR_HANDLE,
                 std::string(kTool) + " (stand-in): " + ReadFile(work / "bridge.err") + "\r\n");

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Linux half of a Namazu stand-in. A Windows program under Wine can start a Linux program but
 # can neither wait for it nor read its pipes, so everything passes through the work folder $1:
-#   tool    the tool to run (mknmz or nmzmerge)
+#   tool    the tool to run (mknmz, nmzmerge or gcnmz)
 #   args    its arguments, NUL-separated, already Linux paths; read into an array, never parsed
 #   cwd     the folder to run it in
 #   pid     written first: this script's process id, so the stand-in can tell a dead run
@@ -13,9 +13,7 @@ work=$1
 exec </dev/null >>"$work/bridge.err" 2>&1
 
 status=125
-links=
 finish() {
-  [ -z "$links" ] || rm -rf "$links"
   printf '%d\n' "$status" >"$work/status.tmp" && mv -f "$work/status.tmp" "$work/status"
 }
 trap finish EXIT
@@ -26,7 +24,7 @@ export LANG=ja_JP.UTF-8 PATH=/usr/sbin:/usr/bin:/sbin:/bin
 
 IFS= read -r tool <"$work/tool"
 case "$tool" in
-  mknmz | nmzmerge) ;;
+  mknmz | nmzmerge | gcnmz) ;;
   *) echo "unknown tool: $tool"; exit ;;
 esac
 mapfile -d '' -t args <"$work/args"
@@ -35,17 +33,33 @@ cd "$folder" || exit
 
 # Debian's mknmz 2.0.21 cannot write an index into a folder whose path holds a blank (it stops
 # in update_field_index); a Windows mknmz can. Such index folders go to the tool as a link
-# without blanks. Only index folders: the paths of indexed files stay as they are.
-links=$(mktemp -d /tmp/namazu-bridge.XXXXXX) || exit
+# without blanks. Only index folders: the paths of indexed files stay as they are. mknmz keeps
+# its arguments in NMZ.status and checks them again on --update, so a link stays, named after
+# its folder, for the next run.
+links=${TMPDIR:-/tmp}/namazu-bridge-links
+mkdir -p "$links" || exit
 for i in "${!args[@]}"; do
-  index_folder=0
+  prefix= index_folder=
   case "$tool" in
-    mknmz) [ "$i" -gt 0 ] && [ "${args[i - 1]}" = -O ] && index_folder=1 ;;
-    nmzmerge) [ "${args[i]:0:1}" != - ] && index_folder=1 ;;
+    mknmz)
+      case "${args[i]}" in
+        --update=* | --output-dir=*) prefix=${args[i]%%=*}= index_folder=${args[i]#*=} ;;
+        -*) ;;
+        *)
+          [ "$i" -gt 0 ] && case "${args[i - 1]}" in
+            -O | --update | --output-dir) index_folder=${args[i]} ;;
+          esac
+          ;;
+      esac
+      ;;
+    nmzmerge | gcnmz) [ "${args[i]:0:1}" != - ] && index_folder=${args[i]} ;;
   esac
-  if [ "$index_folder" = 1 ] && [[ ${args[i]} =~ [[:space:]] ]]; then
-    ln -s "${args[i]}" "$links/$i" || exit
-    args[i]=$links/$i
+  if [[ $index_folder =~ [[:space:]] ]]; then
+    link=$links/$(printf '%s' "$index_folder" | md5sum | cut -c1-16)
+    if [ "$(readlink "$link")" != "$index_folder" ]; then
+      ln -sfn "$index_folder" "$link.$$" && mv -fT "$link.$$" "$link" || exit
+    fi
+    args[i]=$prefix$link
   fi
 done
 
