@@ -5,13 +5,17 @@
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/System.h"
-#include "runner/ConsolePrinter.h"
-#include "runner/DoneRecord.h"
 #include "runner/Options.h"
-#include "runner/ProcessJobRunner.h"
-#include "runner/RunLock.h"
-#include "runner/ScriptRun.h"
-#include "runner/TraceWriter.h"
+#include "runner/jobs/ProcessJobRunner.h"
+#include "runner/jobs/ReadJobs.h"
+#include "runner/policies/ExitCodes.h"
+#include "runner/policies/IndexPolicy.h"
+#include "runner/policies/MergePolicy.h"
+#include "runner/policies/ScriptRun.h"
+#include "runner/reports/ConsolePrinter.h"
+#include "runner/reports/TraceWriter.h"
+#include "runner/stored/DoneRecord.h"
+#include "runner/stored/RunLock.h"
 
 namespace runner {
 

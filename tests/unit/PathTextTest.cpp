@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/PathText.h"
-#include "runner/MoveAside.h"
+#include "runner/stored/MoveAside.h"
 
 namespace {
 

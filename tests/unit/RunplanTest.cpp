@@ -6,7 +6,7 @@
 #include "common/IndexFolder.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
-#include "runner/ConsolePrinter.h"
+#include "runner/reports/ConsolePrinter.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/RunplanFixture.h"
 

@@ -8,7 +8,7 @@
 #include "common/MergeScript.h"
 #include "common/SummaryLine.h"
 #include "merger/PlanMerge.h"
-#include "runner/Job.h"
+#include "runner/jobs/ReadJobs.h"
 #include "tests/support/MergerFixture.h"
 
 namespace {
