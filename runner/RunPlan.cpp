@@ -1,7 +1,6 @@
 #include "runner/RunPlan.h"
 
 #include "common/ErrorText.h"
-#include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/System.h"
@@ -13,6 +12,7 @@
 #include "runner/policies/MergePolicy.h"
 #include "runner/policies/ScriptRun.h"
 #include "runner/reports/ConsolePrinter.h"
+#include "runner/reports/Texts.h"
 #include "runner/reports/TraceWriter.h"
 #include "runner/stored/DoneRecord.h"
 #include "runner/stored/RunLock.h"
@@ -21,7 +21,7 @@ namespace runner {
 
 namespace {
 
-namespace t = common::texts::runplan;
+namespace t = texts;
 namespace path = platform::path;
 
 int Refuse(platform::System& system, std::string_view message) {

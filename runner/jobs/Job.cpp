@@ -1,6 +1,7 @@
 #include "runner/jobs/Job.h"
 
 #include "platform/PathText.h"
+#include "runner/reports/Texts.h"
 
 namespace runner {
 
@@ -12,7 +13,7 @@ std::string Job::OutputFolder() const {
 
 std::string JobName(const Job& job, const Words& words) {
   namespace path = platform::path;
-  namespace t = common::texts::runplan;
+  namespace t = texts;
   switch (job.kind) {
     case Job::Kind::kGroup:
       return path::NameOf(path::FolderKey(job.group->groupFolder));

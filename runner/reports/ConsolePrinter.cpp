@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <tuple>
 
-#include "common/Texts.h"
 #include "platform/PathText.h"
+#include "runner/reports/Texts.h"
 #include "runner/reports/VerdictWords.h"
 
 namespace runner {
 
 namespace {
 
-namespace t = common::texts::runplan;
+namespace t = texts;
 using Is = Verdict::Is;
 using Why = Verdict::Why;
 

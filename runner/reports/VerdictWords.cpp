@@ -1,12 +1,12 @@
 #include "runner/reports/VerdictWords.h"
 
-#include "common/Texts.h"
+#include "runner/reports/Texts.h"
 
 namespace runner {
 
 namespace {
 
-namespace t = common::texts::runplan;
+namespace t = texts;
 using Is = Verdict::Is;
 using Why = Verdict::Why;
 using Outcome = common::RunStatus::Outcome;

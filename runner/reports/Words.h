@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "common/Format.h"
-#include "common/Texts.h"
 #include "platform/System.h"
+#include "runner/reports/Texts.h"
 
 namespace runner {
 
@@ -17,10 +17,10 @@ class Words {
   explicit Words(platform::Language language = platform::Language::kEnglish)
       : language_(language) {}
 
-  std::string_view operator()(const common::texts::runplan::Said& said) const {
+  std::string_view operator()(const texts::Said& said) const {
     return language_ == platform::Language::kJapanese ? said.ja : said.en;
   }
-  std::string operator()(const common::texts::runplan::Said& said,
+  std::string operator()(const texts::Said& said,
                          std::initializer_list<std::string_view> values) const {
     return common::Format((*this)(said), values);
   }

@@ -72,7 +72,7 @@ recorded_count() {
 }
 
 # True when FILE holds runplan's text NAME in LANGUAGE (en, ja: code page 932) as the catalog in
-# common/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
+# runner/reports/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
 said_in() {
   local file=$1 text
   shift
