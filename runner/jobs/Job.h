@@ -13,7 +13,8 @@
 // What runplan runs: a script read into jobs, each knowing what it is.
 namespace runner {
 
-enum class ScriptKind { kIndex, kMerge };
+// The script the jobs come from: a ci.bat or a cm.bat.
+enum class BatchKind { kIndex, kMerge };
 
 struct Job {
   enum class Kind {
@@ -45,7 +46,7 @@ struct Job {
 };
 
 struct JobList {
-  ScriptKind kind = ScriptKind::kIndex;
+  BatchKind kind = BatchKind::kIndex;
   std::string indexFolder;  // the script's folder, where it and its jobs run
   std::vector<Job> jobs;
   // Indexes into `jobs`. A stage starts when the one before has ended; the jobs of a stage may

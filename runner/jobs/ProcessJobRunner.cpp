@@ -14,11 +14,8 @@ namespace path = platform::path;
 // The script's name without its extension, in characters that need no quotes on a command
 // line; the batch file is named after it, so that two scripts in one folder never share one.
 std::string SafeStem(const std::string& scriptPath) {
-  std::string name = path::NameOf(scriptPath);
-  const std::size_t dot = name.rfind('.');
-  if (dot != std::string::npos) name.resize(dot);
   std::string stem;
-  for (char c : name)
+  for (char c : path::StemOf(path::NameOf(scriptPath)))
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
         c == '-')
       stem += c;

@@ -24,7 +24,7 @@ void AddJob(JobList& list, Job job, bool sideBySide) {
 
 JobList IndexJobs(const common::IndexScript& script, const std::string& indexFolder) {
   JobList list;
-  list.kind = ScriptKind::kIndex;
+  list.kind = BatchKind::kIndex;
   list.indexFolder = indexFolder;
   std::vector<std::string> prelude;
   for (const common::IndexScript::Part& part : script.parts) {
@@ -45,7 +45,7 @@ JobList IndexJobs(const common::IndexScript& script, const std::string& indexFol
 
 JobList MergeJobs(const common::MergeScript& script) {
   JobList list;
-  list.kind = ScriptKind::kMerge;
+  list.kind = BatchKind::kMerge;
   list.indexFolder = script.indexFolder;
   std::map<int, std::vector<const common::MergeScript::Step*>> rounds;
   for (const common::MergeScript::Step& step : script.steps) rounds[step.round].push_back(&step);
@@ -80,9 +80,7 @@ JobList MergeJobs(const common::MergeScript& script) {
 
 // Each job's console output goes into a file of its own beside its result.
 void NameOutputFiles(JobList& list, const std::string& scriptName) {
-  std::string stem = scriptName;
-  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
-    stem.resize(dot);
+  const std::string stem = platform::path::StemOf(scriptName);
   for (Job& job : list.jobs) {
     const std::string result = job.OutputFolder();
     job.outputFile = !result.empty()                 ? platform::path::FolderKey(result) + ".out"

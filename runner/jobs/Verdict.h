@@ -49,7 +49,6 @@ struct Verdict {
   std::uint64_t documentsDeleted = 0;
 
   bool Done() const { return is == Is::kDone || is == Is::kSkipped; }
-  bool Ran() const { return is == Is::kDone || is == Is::kFailed || is == Is::kStopped; }
   // Done, with messages waiting in the error file.
   bool WithMessages() const {
     return Done() && status && status->outcome == common::RunStatus::Outcome::kMessages;

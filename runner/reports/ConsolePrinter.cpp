@@ -180,13 +180,14 @@ void ConsolePrinter::Say(const Message& message) {
             Line(words_(t::kOutside, {std::to_string(m.files), std::to_string(m.bytes)}));
           },
           [&](const said::Traced& m) { Line(words_(t::kTraceWritten, {m.file})); },
+          [&](const said::TraceNotWritten& m) { Line(words_(t::kError, {m.error})); },
           [&](const said::NothingToRun&) { Line(words_(t::kNothingToRun, {scriptName_})); },
       },
       message);
 }
 
 void ConsolePrinter::RunEnded(const std::vector<Verdict>& verdicts) {
-  if (jobs_->kind == ScriptKind::kIndex)
+  if (jobs_->kind == BatchKind::kIndex)
     IndexReport(verdicts);
   else
     MergeReport(verdicts);

@@ -78,6 +78,10 @@ struct MergesRefreshed {
 struct Traced {
   std::string file;
 };
+// The run's timeline could not be written.
+struct TraceNotWritten {
+  std::string error;
+};
 // The script holds nothing to run.
 struct NothingToRun {};
 // The files outside every group, which only the final run indexes.
@@ -91,7 +95,7 @@ using Message =
     std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead, said::Interrupted,
                  said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns,
                  said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside,
-                 said::Traced, said::NothingToRun>;
+                 said::Traced, said::TraceNotWritten, said::NothingToRun>;
 
 class Observer {
  public:

@@ -109,7 +109,7 @@ void TraceWriter::RunEnded(const std::vector<Verdict>&) {
     file->Close();
     teller_.Say(said::Traced{path_});
   } catch (const platform::Error& error) {
-    teller_.Say(said::OutputNotRead{error.what()});
+    teller_.Say(said::TraceNotWritten{error.what()});
   }
 }
 

@@ -17,11 +17,8 @@ bool Exists(platform::FileSystem& fs, const std::string& p) {
 std::string AsideName(std::string_view p, int number) {
   const std::string folder = path::FolderOf(p);
   const std::string name = path::NameOf(p);
-  const std::string mark = ".old" + std::to_string(number);
-  const std::size_t dot = name.rfind('.');
-  // A dot can be the second byte of no code page 932 character, so the byte test is exact.
-  if (dot == std::string::npos || dot == 0) return folder + name + mark;
-  return folder + name.substr(0, dot) + mark + name.substr(dot);
+  const std::string stem = path::StemOf(name);
+  return folder + stem + ".old" + std::to_string(number) + name.substr(stem.size());
 }
 
 std::vector<Moved> MoveAside(platform::FileSystem& fs, const std::vector<std::string>& paths) {

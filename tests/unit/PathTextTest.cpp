@@ -66,6 +66,17 @@ TEST(PathText, TrailingBackslashIsTestedOnTheLastWholeCharacter) {
   EXPECT_EQ(path::WithTrailingBackslash("D:\\" + kHyou), "D:\\" + kHyou + "\\");
 }
 
+TEST(PathText, StemsOfNames) {
+  struct Case {
+    std::string name, stem;
+  };
+  const Case cases[] = {
+      {"ci.bat", "ci"},   {"ci", "ci"},  {"a.b.bat", "a.b"},      {".bat", ".bat"},
+      {".ci.bat", ".ci"}, {"ci.", "ci"}, {kHyou + ".bat", kHyou}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(path::StemOf(c.name), c.stem) << c.name;
+}
+
 TEST(PathText, KeptNames) {
   EXPECT_EQ(runner::AsideName("D:\\idx\\1_0812", 2), "D:\\idx\\1_0812.old2");
   EXPECT_EQ(runner::AsideName("D:\\idx\\1_0812.log", 1), "D:\\idx\\1_0812.old1.log");

@@ -354,6 +354,16 @@ TEST(Runplan, LeavesATimelineOfTheRun) {
             std::string::npos);
 }
 
+// A timeline that cannot be written is said, and the run's outcome stays.
+TEST(Runplan, ATimelineThatCannotBeWrittenChangesNoOutcome) {
+  IndexRun f(IndexScript({1, 2}));
+  AddSources(f, {1, 2});
+  f.fs.AddFolder("C:\\idx\\ci.trace.json");
+  EXPECT_EQ(f.Run({kScript}), 0) << f.system.out;
+  EXPECT_NE(f.system.out.find("runplan: Access denied"), std::string::npos) << f.system.out;
+  EXPECT_EQ(f.system.out.find("timeline is in"), std::string::npos) << f.system.out;
+}
+
 // A tree that fits one run gives an empty ci.bat: there is nothing to run, and that is no fault.
 TEST(Runplan, AnEmptyPlanHasNothingToRun) {
   IndexRun f(Lines{});
