@@ -20,8 +20,8 @@ inline constexpr std::array<std::string_view, 8> kWholeIndexFiles = {
 // The files of a whole index that `folder` lacks; empty when it holds them all.
 std::vector<std::string> MissingIndexFiles(platform::FileSystem& fs, const std::string& folder);
 
-// Whether `folder` holds a whole index: the one test of "holds an index" for every program, as a
-// merge of a folder with less loses its documents without a word.
+// Whether `folder` holds a whole index: the one test of "holds an index" for every program, since
+// nmzmerge makes nothing of a folder with less and says nothing.
 bool HoldsWholeIndex(platform::FileSystem& fs, const std::string& folder);
 
 // The documents an index holds, counted twice: NMZ.t has four bytes a document, all ones for
