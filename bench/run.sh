@@ -352,10 +352,11 @@ for figure in "${figures[@]}"; do
       continue
     fi
     for n in 10000 100000; do
-      # An index folder as the index script leaves it: group folders with their index file,
-      # and the group's log beside each; the run record in namazu.ini beside the program.
+      # An index folder as the index script leaves it: group folders with the (empty) files of a
+      # whole index, and the group's log beside each; the run record in namazu.ini beside the
+      # program. The mark names the whole index: data made when one file counted is made anew.
       dir=$DATA/merge-$n
-      if [ ! -f "$dir.done" ]; then
+      if [ ! -f "$dir.whole.done" ]; then
         rm -rf "$dir"
         need_space 1 $((n * 3 / 1000 + 1))
         python3 - "$dir" "$n" <<'EOF'
@@ -366,7 +367,8 @@ os.makedirs(os.path.join(root, "prog"))
 for k in range(1, n + 1):
     group = os.path.join(root, "idx", "1_%04d" % k)
     os.mkdir(group)
-    open(os.path.join(group, "NMZ.r"), "wb").close()
+    for name in ("NMZ.i", "NMZ.ii", "NMZ.r", "NMZ.t", "NMZ.w", "NMZ.wi", "NMZ.p", "NMZ.pi"):
+        open(os.path.join(group, name), "wb").close()
     open(group + ".log", "wb").close()
 record = [("[結果]", None), ("フォルダー数", str(n)),
           ("ターゲットソースフォルダー", "D:\\src\\"),
@@ -376,7 +378,8 @@ with open(os.path.join(root, "prog", "namazu.ini"), "wb") as f:
         line = key if value is None else key + "=" + value
         f.write(line.encode("cp932") + b"\r\n")
 EOF
-        touch "$dir.done"
+        rm -f "$dir.done"
+        touch "$dir.whole.done"
       fi
       cp "$FUSELOR" "$dir/prog/Fuselor"
     done

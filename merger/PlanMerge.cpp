@@ -1,7 +1,7 @@
 #include "merger/PlanMerge.h"
 
 #include "common/IndexFolder.h"
-#include "common/Namazu.h"
+#include "common/NamazuIndex.h"
 
 namespace merger {
 
@@ -9,7 +9,7 @@ common::MergePlan PlanMerge(platform::FileSystem& fs, const std::string& indexFo
                             const common::RunRecord& record) {
   const std::string& d = indexFolder;
   auto hasIndex = [&](const std::string& name) {
-    return fs.FileExists(d + name + "\\" + std::string(common::namazu::kIndexFile));
+    return common::namazu::HoldsWholeIndex(fs, d + name);
   };
   common::MergePlan plan;
   plan.indexFolder = d;

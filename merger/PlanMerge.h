@@ -9,11 +9,12 @@
 namespace merger {
 
 // The merge rounds for the recorded run into `indexFolder` (absolute, with its trailing
-// backslash). Round 1 takes, in ascending number, the group folders that hold an index now;
-// each round pairs its inputs into result folders named from the next round, carrying a last
-// odd one over by a copy; rounds go on while a round formed more than one result. The last
-// result is copied into the index folder; a single group needs no merge, its own folder is the
-// result when it holds an index.
+// backslash). Round 1 takes, in ascending number, the group folders that hold a whole index now
+// (common/NamazuIndex.h; nmzmerge fails silently on a folder with less); each round pairs its
+// inputs into result folders named from the next round, carrying a last odd one over by a copy;
+// rounds go on while a round formed more than one result. The last result is copied into the
+// index folder; a single group needs no merge, its own folder is the result when it holds a
+// whole index.
 common::MergePlan PlanMerge(platform::FileSystem& fs, const std::string& indexFolder,
                             const common::RunRecord& record);
 

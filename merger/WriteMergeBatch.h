@@ -10,7 +10,7 @@
 namespace merger {
 
 // Writes cm.bat into the index folder (made absolute) for the recorded run: the merge rounds
-// over the group folders that hold an index now (PlanMerge), the copy of the last result into
+// over the group folders that hold a whole index now (PlanMerge), the copy of the last result into
 // the index folder and the last index run over the recorded source folder; returns that plan.
 // Lists the index folder's sub-folders first.
 // An empty folder text, or a path that no script line can carry, is refused with

@@ -37,6 +37,12 @@ std::string NameOf(std::string_view path) {
   return std::string(last == std::string_view::npos ? path : path.substr(last + 1));
 }
 
+// A dot can be the second byte of no code page 932 character, so the byte test is exact.
+std::string StemOf(std::string_view name) {
+  const std::size_t dot = name.rfind('.');
+  return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
 std::string FolderKey(std::string_view path) {
   std::string key(path);
   while (key.size() > 1 && (EndsWithBackslash(key) || key.back() == '/')) key.pop_back();

@@ -27,6 +27,10 @@ std::string FolderOf(std::string_view path);
 // The last name of the path, after its last separator.
 std::string NameOf(std::string_view path);
 
+// A name without its extension: up to its last dot, unless that dot starts the name, which is
+// then all stem (".bat" stays ".bat").
+std::string StemOf(std::string_view name);
+
 // The same folder however many separators end it: "D:\idx\1_0001\" and "D:\idx\1_0001".
 std::string FolderKey(std::string_view path);
 

@@ -1,6 +1,6 @@
 #include "runner/Options.h"
 
-#include "common/Texts.h"
+#include "runner/reports/Texts.h"
 
 namespace runner {
 
@@ -16,15 +16,14 @@ unsigned JobCount(const std::string& text, const Words& words) {
     value = value * 10 + static_cast<unsigned>(c - '0');
   }
   if (text.empty() || value < 1 || value > kMostJobs)
-    throw UsageError(
-        words(common::texts::runplan::kJobsOutOfRange, {std::to_string(kMostJobs), text}));
+    throw UsageError(words(texts::kJobsOutOfRange, {std::to_string(kMostJobs), text}));
   return static_cast<unsigned>(value);
 }
 
 }  // namespace
 
 Options ReadOptions(const std::vector<std::string>& arguments, const Words& words) {
-  namespace t = common::texts::runplan;
+  namespace t = texts;
   Options options;
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/Words.h"
+#include "runner/reports/Words.h"
 
 namespace runner {
 

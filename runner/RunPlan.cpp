@@ -1,23 +1,27 @@
 #include "runner/RunPlan.h"
 
 #include "common/ErrorText.h"
-#include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/System.h"
-#include "runner/ConsolePrinter.h"
-#include "runner/DoneRecord.h"
 #include "runner/Options.h"
-#include "runner/ProcessJobRunner.h"
-#include "runner/RunLock.h"
-#include "runner/ScriptRun.h"
-#include "runner/TraceWriter.h"
+#include "runner/jobs/ProcessJobRunner.h"
+#include "runner/jobs/ReadJobs.h"
+#include "runner/policies/ExitCodes.h"
+#include "runner/policies/IndexPolicy.h"
+#include "runner/policies/MergePolicy.h"
+#include "runner/policies/ScriptRun.h"
+#include "runner/reports/ConsolePrinter.h"
+#include "runner/reports/Texts.h"
+#include "runner/reports/TraceWriter.h"
+#include "runner/stored/DoneRecord.h"
+#include "runner/stored/RunLock.h"
 
 namespace runner {
 
 namespace {
 
-namespace t = common::texts::runplan;
+namespace t = texts;
 namespace path = platform::path;
 
 int Refuse(platform::System& system, std::string_view message) {
@@ -111,17 +115,15 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     return kAllDone;
   }
   if ((options.start == Options::Start::kResume || options.start == Options::Start::kRestart) &&
-      jobs.kind == ScriptKind::kMerge)
+      jobs.kind == BatchKind::kMerge)
     return Refuse(system, words(t::kResumeIsForIndex));
   if (OnAShareWithoutDrive(jobs.indexFolder))
     return Refuse(system, words(t::kShareWithoutDrive, {jobs.indexFolder}));
   const std::string interpreter = processes.CommandInterpreter();
   if (interpreter.empty()) return Refuse(system, words(t::kNoInterpreter));
 
-  std::string stem = scriptName;
-  if (const std::size_t dot = stem.rfind('.'); dot != std::string::npos && dot > 0)
-    stem.resize(dot);
-  TraceWriter trace(fs, jobs.indexFolder + stem + ".trace.json", scriptName, words, console);
+  TraceWriter trace(fs, jobs.indexFolder + path::StemOf(scriptName) + ".trace.json", scriptName,
+                    words, console);
   Observers printer({&console, &trace, watcher});
   std::optional<RunLock> lock;
   try {
@@ -134,7 +136,7 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
   int code = kFailed;
   try {
     if (lock->TakenOver()) printer.Say(said::TookOverLock{*lock->TakenOver()});
-    if (jobs.kind == ScriptKind::kIndex)
+    if (jobs.kind == BatchKind::kIndex)
       if (const std::optional<std::string> refusal = CheckIndexRun(fs, options, jobs, words)) {
         lock->Release();
         return Refuse(system, *refusal);
@@ -155,7 +157,7 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
                         options.start,
                         system.DecimalSeparator()};
     processes.CatchInterrupt();
-    code = jobs.kind == ScriptKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
+    code = jobs.kind == BatchKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
   } catch (const platform::Error& error) {
     system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
     code = kFailed;

@@ -72,7 +72,7 @@ recorded_count() {
 }
 
 # True when FILE holds runplan's text NAME in LANGUAGE (en, ja: code page 932) as the catalog in
-# common/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
+# runner/reports/Texts.h has it, with VALUES filled in (up to the first placeholder without one).
 said_in() {
   local file=$1 text
   shift
@@ -455,8 +455,9 @@ if [ -f "$lanes/NMZ.r" ]; then
 fi
 
 # A file stands where group 2's index folder should be made: the group fails, the others go
-# on; once the file is gone, --resume runs group 2 alone. Then group 1 loses its NMZ.t, which
-# nmzmerge does not notice: runplan stops after the round. runplan speaks Japanese here, as to a
+# on; once the file is gone, --resume runs group 2 alone. Then, after Fuselor has written cm.bat
+# (which takes only the groups that hold a whole index), group 1 loses its NMZ.t, which nmzmerge
+# does not notice: runplan stops after the round. runplan speaks Japanese here, as to a
 # user of this locale: its closing line is checked in the catalog's words.
 failed_and_resumed() {
   local index=$1 code groups failed=0
@@ -484,8 +485,8 @@ failed_and_resumed() {
   [ -f "$index/1_0002/NMZ.t" ] && [ -f "$index/1_0002.old1.log" ] ||
     { echo "FAIL: group 2 has no index, or its first log was not kept"; failed=1; }
 
-  rm "$index/1_0001/NMZ.t"
   e2e_fuse "$index" || return
+  rm "$index/1_0001/NMZ.t"
   code=0
   e2e_runplan "$index" cm.bat cm.out -j 2 || code=$?
   lap "runplan.exe cm.bat with an input without NMZ.t, exit code $code"

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Prints one of runplan's texts as the program holds it, from common/Texts.h, so that a check
-of its console output needs no copy of the words.
+"""Prints one of runplan's texts as the program holds it, from runner/reports/Texts.h, so that a
+check of its console output needs no copy of the words.
 
   said.py ja|en NAME [VALUE]...
 
@@ -12,7 +12,8 @@ import os
 import re
 import sys
 
-TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common", "Texts.h")
+TEXTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "runner", "reports",
+                     "Texts.h")
 LITERAL = re.compile(rb'"((?:[^"\\]|\\.)*)"')
 ESCAPES = {b"n": b"\n", b"r": b"\r", b"t": b"\t", b"\\": b"\\", b'"': b'"', b"'": b"'"}
 
@@ -31,7 +32,7 @@ def unescaped(body):
 def said(name):
     with open(TEXTS, "rb") as f:
         source = f.read()
-    start = source.find(b"namespace common::texts::runplan {")
+    start = source.find(b"namespace runner::texts {")
     found = re.compile(rb"inline constexpr Said " + re.escape(name.encode()) + rb" = \{").search(
         source, start)
     if start < 0 or not found:

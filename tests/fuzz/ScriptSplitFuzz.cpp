@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/IndexScript.h"
-#include "runner/Job.h"
+#include "runner/jobs/ReadJobs.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "common/ErrorText.h"
+#include "common/NamazuIndex.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "tests/wine/ProgramFolder.h"
@@ -242,7 +243,8 @@ TEST(ExactNames, TrailingBackslashesReachTheProgramsAsTheyStand) {
   const std::string idx = f.temp.path() + "i dx\\";
   for (const char* group : {"1_0001", "1_0002"}) {
     MakeFolder(idx + group);
-    WriteFile(idx + group + "\\NMZ.r", "r");
+    for (std::string_view file : common::namazu::kWholeIndexFiles)
+      WriteFile(idx + group + "\\" + std::string(file), "r");
   }
   const std::string src = f.temp.path() + "s rc\\\\";
   MakeFolder(src);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "common/DayCount.h"
-#include "common/Namazu.h"
+#include "common/NamazuIndex.h"
 #include "common/SummaryLine.h"
 #include "common/Texts.h"
 #include "platform/Error.h"

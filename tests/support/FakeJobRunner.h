@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/LocalTime.h"
-#include "runner/JobRunner.h"
+#include "runner/jobs/JobRunner.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace testing_support {

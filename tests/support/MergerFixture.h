@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NamazuIndex.h"
 #include "common/RunRecord.h"
 #include "merger/WriteMergeBatch.h"
 #include "tests/support/MemoryFileSystem.h"
@@ -12,8 +13,8 @@
 
 namespace testing_support {
 
-// Group folders 1_0001 .. 1_<count> under `indexFolder`, each with its index file unless its
-// number is in `missing`.
+// Group folders 1_0001 .. 1_<count> under `indexFolder`, each with the files of a whole index
+// unless its number is in `missing`.
 inline void AddGroups(MemoryFileSystem& fs, const std::string& indexFolder, int count,
                       const std::vector<int>& missing = {}) {
   fs.AddFolder(indexFolder);
@@ -24,7 +25,9 @@ inline void AddGroups(MemoryFileSystem& fs, const std::string& indexFolder, int 
     fs.AddFolder(group);
     bool skip = false;
     for (int m : missing) skip = skip || m == k;
-    if (!skip) fs.AddFile(group + "\\NMZ.r", "r");
+    if (skip) continue;
+    for (std::string_view file : common::namazu::kWholeIndexFiles)
+      fs.AddFile(group + "\\" + std::string(file), "r");
   }
 }
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/ConsolePrinter.h"
-#include "runner/Observer.h"
+#include "runner/jobs/Job.h"
+#include "runner/reports/Observer.h"
 
 namespace testing_support {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Texts.h"
+#include "runner/reports/Texts.h"
 #include "tests/system/SystemTestSupport.h"
 
 namespace {
@@ -71,8 +72,8 @@ TEST(ConsoleText, EachProgramAnswersHelpWithItsUsageAndExitCodeZero) {
       {PARCELOR_EXE, t::kParcelorUsage, "\n"},
       {FUSELOR_EXE, t::kFuselorUsage, "\n"},
       {VERDICTOR_EXE, t::kVerdictorUsage, "\r\n"},
-      {locale + "C " + RUNPLAN_EXE, t::runplan::kUsage.en, ""},
-      {locale + "ja_JP.UTF-8 " + RUNPLAN_EXE, t::runplan::kUsage.ja, ""},
+      {locale + "C " + RUNPLAN_EXE, runner::texts::kUsage.en, ""},
+      {locale + "ja_JP.UTF-8 " + RUNPLAN_EXE, runner::texts::kUsage.ja, ""},
   };
   TempFolder temp;
   for (const Case& c : cases) {

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/NamazuIndex.h"
 #include "common/Texts.h"
 #include "tests/system/SystemTestSupport.h"
 
@@ -57,7 +58,8 @@ TEST(FuselorProgram, MergesTheRunThatThePlannerBesideItRecorded) {
   // The indexer's runs leave their index files; the merge program reads the record.
   for (const char* group : {"1_0001", "1_0002"}) {
     fs::create_directories(idx / group);
-    std::ofstream(idx / group / "NMZ.r") << "r";
+    for (std::string_view file : common::namazu::kWholeIndexFiles)
+      std::ofstream(idx / group / file) << "r";
   }
   ASSERT_EQ(p.Fuselor(Quoted(idx) + " ignored"), 0);
   const std::string D = recordedIndex + "\\";

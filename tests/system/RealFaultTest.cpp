@@ -8,6 +8,7 @@
 #include <regex>
 #include <sstream>
 
+#include "common/NamazuIndex.h"
 #include "common/Texts.h"
 #include "tests/system/SystemTestSupport.h"
 
@@ -110,7 +111,7 @@ TEST(RealFault, ADiskFullUnderCmBatFailsAndLeavesTheSettingsFile) {
   if (!disk.mounted()) GTEST_SKIP() << "needs root and a tmpfs mount to make a full disk";
   for (const char* group : {"1_0001", "1_0002", "1_0003"}) {
     fs::create_directories(s.idx / group);
-    Write(s.idx / group / "NMZ.r", "r");
+    for (std::string_view file : common::namazu::kWholeIndexFiles) Write(s.idx / group / file, "r");
   }
   disk.Fill();
   EXPECT_EQ(s.Fuselor(), 1);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "runner/FolderState.h"
+#include "runner/stored/FolderState.h"
 #include "tests/support/MemoryFileSystem.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/PathText.h"
-#include "runner/MoveAside.h"
+#include "runner/stored/MoveAside.h"
 
 namespace {
 
@@ -64,6 +64,17 @@ TEST(PathText, TrailingBackslashIsTestedOnTheLastWholeCharacter) {
   EXPECT_EQ(path::WithTrailingBackslash("D:\\idx"), "D:\\idx\\");
   EXPECT_EQ(path::WithTrailingBackslash("D:\\idx\\"), "D:\\idx\\");
   EXPECT_EQ(path::WithTrailingBackslash("D:\\" + kHyou), "D:\\" + kHyou + "\\");
+}
+
+TEST(PathText, StemsOfNames) {
+  struct Case {
+    std::string name, stem;
+  };
+  const Case cases[] = {
+      {"ci.bat", "ci"},   {"ci", "ci"},  {"a.b.bat", "a.b"},      {".bat", ".bat"},
+      {".ci.bat", ".ci"}, {"ci.", "ci"}, {kHyou + ".bat", kHyou}, {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(path::StemOf(c.name), c.stem) << c.name;
 }
 
 TEST(PathText, KeptNames) {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Error.h"
-#include "runner/ProcessJobRunner.h"
+#include "runner/jobs/ProcessJobRunner.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/MemoryFileSystem.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/NamazuIndex.h"
 #include "common/RunRecord.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
@@ -148,9 +149,12 @@ TEST(RealTrees, AGreatTreeIsPlannedWholeAndItsGroupsAreMerged) {
   EXPECT_TRUE(script.starts_with("mkdir D:\\idx\\1_0001\r\n"));
   EXPECT_NE(script.find("\r\nmkdir D:\\idx\\1_10001\r\n"), std::string::npos);
 
-  // ci.bat has run: each group folder it makes holds an index.
-  for (std::size_t at = 0; (at = script.find("mkdir ", at)) != std::string::npos; ++at)
-    f.fs.AddFile(script.substr(at + 6, script.find('\r', at) - at - 6) + "\\NMZ.r", "r");
+  // ci.bat has run: each group folder it makes holds a whole index.
+  for (std::size_t at = 0; (at = script.find("mkdir ", at)) != std::string::npos; ++at) {
+    const std::string group = script.substr(at + 6, script.find('\r', at) - at - 6);
+    for (std::string_view file : common::namazu::kWholeIndexFiles)
+      f.fs.AddFile(group + "\\" + std::string(file), "r");
+  }
   RecordingObserver observer;
   merger::WriteMergeBatch(f.fs, "D:\\idx", common::ReadRunRecord(f.fs, f.programDirectory),
                           observer);

@@ -6,7 +6,7 @@
 #include "common/IndexFolder.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
-#include "runner/ConsolePrinter.h"
+#include "runner/reports/ConsolePrinter.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/RunplanFixture.h"
 
@@ -352,6 +352,16 @@ TEST(Runplan, LeavesATimelineOfTheRun) {
     EXPECT_NE(trace.find(event), std::string::npos) << event << "\n" << trace;
   EXPECT_NE(f.system.out.find("runplan: the run's timeline is in C:\\idx\\ci.trace.json"),
             std::string::npos);
+}
+
+// A timeline that cannot be written is said, and the run's outcome stays.
+TEST(Runplan, ATimelineThatCannotBeWrittenChangesNoOutcome) {
+  IndexRun f(IndexScript({1, 2}));
+  AddSources(f, {1, 2});
+  f.fs.AddFolder("C:\\idx\\ci.trace.json");
+  EXPECT_EQ(f.Run({kScript}), 0) << f.system.out;
+  EXPECT_NE(f.system.out.find("runplan: Access denied"), std::string::npos) << f.system.out;
+  EXPECT_EQ(f.system.out.find("timeline is in"), std::string::npos) << f.system.out;
 }
 
 // A tree that fits one run gives an empty ci.bat: there is nothing to run, and that is no fault.

@@ -8,13 +8,13 @@
 #include "common/MergeScript.h"
 #include "common/SummaryLine.h"
 #include "merger/PlanMerge.h"
-#include "runner/Job.h"
+#include "runner/jobs/ReadJobs.h"
 #include "tests/support/MergerFixture.h"
 
 namespace {
 
+using runner::BatchKind;
 using runner::Job;
-using runner::ScriptKind;
 using Lines = std::vector<std::string>;
 using Stages = std::vector<std::vector<std::size_t>>;
 
@@ -139,7 +139,7 @@ TEST(IndexScript, GroupsWhateverAUserLeftOfThem) {
       R"(cmd /c mknmz -U -O -s D:\s\e\ 1>-s.log 2>-s.err)",
   };
   const runner::JobList list = runner::ReadJobs(Text(lines), index, "ci.bat");
-  ASSERT_EQ(list.kind, ScriptKind::kIndex);
+  ASSERT_EQ(list.kind, BatchKind::kIndex);
   EXPECT_EQ(Shape(list),
             (std::vector<Lines>{{R"(D:\i dx\1_0001\)", R"(D:/i dx/1_0003)", R"(D:\i dx\1_0010)"},
                                 {"lines@11"},
@@ -203,7 +203,7 @@ TEST(MergeScript, JobsKnowTheirRoundAndInputs) {
       R"(cmd /c mknmz -U -s -O "C:\i dx\\" D:\docs\ 1>99mknmz.log 2>99mknmz.err)",
   };
   const runner::JobList list = runner::ReadJobs(Text(lines), "C:\\i dx\\", "ci.bat");
-  ASSERT_EQ(list.kind, ScriptKind::kMerge);
+  ASSERT_EQ(list.kind, BatchKind::kMerge);
   ASSERT_EQ(list.stages, (Stages{{0, 1}, {2}, {3}}));
   EXPECT_EQ(list.jobs[0].round, 2);
   EXPECT_EQ(list.jobs[0].step->inputs, (Lines{R"(C:\i dx\1_0001)", R"(C:\i dx\1_0002)"}));

@@ -203,6 +203,33 @@ TEST(WriteMergeBatch, AnIndexFileThatIsAFolderDoesNotCount) {
   EXPECT_EQ(lines[3], "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0003");
 }
 
+// Round 1 takes a group folder only when it holds every file of a whole index: nmzmerge makes
+// nothing of an input without NMZ.t and says nothing.
+TEST(WriteMergeBatch, OnlyAWholeIndexTakesPartInRoundOne) {
+  struct Case {
+    const char* title;
+    Lines removed;  // from group 1_0002's whole index
+    std::string merge;
+  };
+  const Case cases[] = {
+      {"a whole index", {}, "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0002"},
+      {"NMZ.r without NMZ.t",
+       {"NMZ.t"},
+       "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0003"},
+      {"NMZ.r alone",
+       {"NMZ.i", "NMZ.ii", "NMZ.t", "NMZ.w", "NMZ.wi", "NMZ.p", "NMZ.pi"},
+       "cmd /c nmzmerge C:\\idx\\2_0001 C:\\idx\\1_0001 C:\\idx\\1_0003"},
+  };
+  for (const Case& c : cases) {
+    MergerFixture f;
+    f.AddGroups("C:\\idx", 3);
+    for (const std::string& file : c.removed) f.fs.Remove("C:\\idx\\1_0002\\" + file);
+    f.record.groupCount = 3;
+    f.Write("C:\\idx");
+    EXPECT_EQ(SplitScript(f.fs.Content("C:\\idx\\cm.bat")).at(3), c.merge) << c.title;
+  }
+}
+
 TEST(WriteMergeBatch, AnEmptyIndexFolderIsRefusedBeforeAnythingIsWritten) {
   MergerFixture f;
   f.AddGroups("C:\\idx", 2);

@@ -2,6 +2,7 @@
 // the command interpreter with recording stand-ins.
 #include <gtest/gtest.h>
 
+#include "common/NamazuIndex.h"
 #include "common/Texts.h"
 #include "tests/wine/ProgramFolder.h"
 
@@ -18,13 +19,15 @@ ProgramFolder FuselorFolder() {
   return ProgramFolder({FUSELOR_EXE}, {.beside = {}, .tools = {"nmzmerge", "mknmz"}});
 }
 
-// Group index folders 1_0001 ... as ci.bat leaves them, each with its index file.
+// Group index folders 1_0001 ... as ci.bat leaves them, each with a whole index, its NMZ.r holding
+// the group's name.
 void Groups(const std::string& index, int count) {
   for (int i = 1; i <= count; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "1_%04d", i);
     MakeFolder(index + name);
-    WriteFile(index + name + "\\NMZ.r", name);
+    for (std::string_view file : common::namazu::kWholeIndexFiles)
+      WriteFile(index + name + "\\" + std::string(file), file == "NMZ.r" ? name : "");
   }
 }
 

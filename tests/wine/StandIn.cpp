@@ -3,12 +3,13 @@
 //
 // Each call appends its arguments, one per line, and then an empty line to "<name>.args"
 // beside the program, in code page 932. A call with -O (mknmz) or the first argument of
-// nmzmerge gets its output folder made with an index file "NMZ.r" in it.
+// nmzmerge gets its output folder made with the files of a whole index in it, empty.
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "common/NamazuIndex.h"
 #include "platform/win32/Encoding.h"
 
 namespace {
@@ -53,12 +54,14 @@ bool AppendRecord(const std::wstring& file, const std::string& bytes) {
 bool MakeIndex(const std::wstring& folder) {
   if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
     return Failed("making the index folder");
-  std::wstring file = folder;
-  if (!file.empty() && file.back() != L'\\') file += L'\\';
-  file += L"NMZ.r";
-  HANDLE handle = OpenAlone(file, GENERIC_WRITE, CREATE_ALWAYS);
-  if (handle == INVALID_HANDLE_VALUE) return Failed("making the index file");
-  CloseHandle(handle);
+  std::wstring base = folder;
+  if (!base.empty() && base.back() != L'\\') base += L'\\';
+  for (std::string_view name : common::namazu::kWholeIndexFiles) {
+    HANDLE handle =
+        OpenAlone(base + std::wstring(name.begin(), name.end()), GENERIC_WRITE, CREATE_ALWAYS);
+    if (handle == INVALID_HANDLE_VALUE) return Failed("making the index file");
+    CloseHandle(handle);
+  }
   return true;
 }
 

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/SummaryLine.h"
+
+namespace runner {
+
+// How a job went, for every kind of job.
+struct Verdict {
+  enum class Is { kNotRun, kSkipped, kDone, kFailed, kStopped };
+  enum class Why {
+    kNone,
+    kStatus,         // the run status by the checker's rules says so
+    kExitCode,       // the job's exit code says so (lines of no group, final lines without a run)
+    kLogNotRead,     // the indexer's log could not be read: `detail`
+    kNotStarted,     // the job could not start: `detail`
+    kNoWholeIndex,   // the run or merge left no whole index: `missing`
+    kNotAdding,      // a merge's result holds other than its inputs' documents together
+    kEmptied,        // the final run left an index without documents
+    kLostDocuments,  // the final run lost more documents than its log says it deleted
+    kDoneBefore,     // skipped: done in an earlier run
+    kUnchanged,      // skipped by a refresh: nothing changed since it was last done
+    kGone,           // skipped by a refresh: the folder it indexes is gone
+  };
+
+  Verdict() = default;
+  explicit Verdict(Is is_, Why why_ = Why::kNone) : is(is_), why(why_) {}
+
+  Is is = Is::kNotRun;
+  Why why = Why::kNone;
+  std::optional<common::RunStatus> status;  // by the checker's rules, for an indexer run
+  bool nothingToIndex = false;              // the indexer found nothing to index
+  std::uint32_t exitCode = 0;
+  std::string detail;
+  // kNoWholeIndex: the index files the result lacks; each input that lacks some, with them; the
+  // inputs that are gone altogether.
+  std::vector<std::string> missing;
+  std::vector<std::pair<std::string, std::vector<std::string>>> lackingInputs;
+  std::vector<std::string> missingInputs;
+  // kNotAdding, kEmptied, kLostDocuments: documents before and after, and those the log says
+  // the run deleted.
+  std::uint64_t documentsBefore = 0;
+  std::uint64_t documentsAfter = 0;
+  std::uint64_t documentsDeleted = 0;
+
+  bool Done() const { return is == Is::kDone || is == Is::kSkipped; }
+  // Done, with messages waiting in the error file.
+  bool WithMessages() const {
+    return Done() && status && status->outcome == common::RunStatus::Outcome::kMessages;
+  }
+};
+
+}  // namespace runner

@@ -1,0 +1,298 @@
+#include "runner/policies/MergePolicy.h"
+
+#include <algorithm>
+#include <set>
+
+#include "common/IndexScript.h"
+#include "common/NamazuIndex.h"
+#include "platform/Error.h"
+#include "platform/PathText.h"
+#include "runner/jobs/RunJobs.h"
+#include "runner/policies/ExitCodes.h"
+#include "runner/policies/JudgeIndex.h"
+#include "runner/stored/MoveAside.h"
+#include "runner/stored/StateStore.h"
+
+namespace runner {
+
+namespace {
+
+namespace namazu = common::namazu;
+namespace path = platform::path;
+using Is = Verdict::Is;
+using Why = Verdict::Why;
+using Start = Options::Start;
+
+constexpr std::string_view kOutside = "outside";
+
+// The index files of a folder as they stand: each NMZ file's name, size and write time.
+std::string Signature(platform::FileSystem& fs, const std::string& folder) {
+  std::vector<std::string> files;
+  try {
+    if (auto search = fs.ListFolder(folder)) {
+      platform::SearchEntry entry;
+      while (search->Next(entry))
+        if (entry.name.rfind("NMZ.", 0) == 0 && (entry.attributes & platform::kDirectory) == 0)
+          files.push_back(entry.name + " " + std::to_string(entry.size) + " " +
+                          std::to_string(entry.writeTime));
+    }
+  } catch (const platform::Error&) {
+    return {};  // gone: like no other
+  }
+  std::sort(files.begin(), files.end());
+  std::string signature;
+  for (const std::string& file : files) signature += file + "\n";
+  return signature;
+}
+
+std::string InputsSignature(platform::FileSystem& fs, const common::MergeStep& step) {
+  std::string signature;
+  for (const std::string& input : step.inputs)
+    signature += path::FolderKey(input) + "\n" + Signature(fs, input) + "\n";
+  return signature;
+}
+
+// The rounds of a cm.bat: a merge or copy must leave a whole index in its result folder holding
+// its inputs' documents together, or no further round starts. The final run is judged from its
+// log and error file by the checker's rules, and must keep the documents it started from, but
+// for those its log says it deleted. A refresh runs only the merges whose inputs changed since
+// they were last done, and the final lines only when something changed at all.
+class MergePolicy : public Policy {
+ public:
+  explicit MergePolicy(const ScriptRun& run) : run_(run), store_(run.fs, run.indexFolder) {}
+
+  // The state of the files outside every group, which only the final run indexes: taken before
+  // it, kept once it is done. The groups are those of the ci.bat beside, else of the record.
+  void SurveyOutside(const JobList& jobs) {
+    const Job* final = nullptr;
+    for (const Job& job : jobs.jobs)
+      if (job.rest && job.rest->run) final = &job;
+    if (final == nullptr) return;
+    std::vector<std::string> groups;
+    const std::string ciBat = run_.indexFolder + "ci.bat";
+    try {
+      if (run_.fs.FileExists(ciBat))
+        for (const auto& part :
+             common::ReadIndexScript(run_.fs.ReadAll(ciBat), run_.indexFolder).parts)
+          if (part.group) groups.push_back(part.group->sourceFolder);
+    } catch (const platform::Error&) {
+      // without ci.bat every file counts as outside; the comparison only grows more careful
+    }
+    const std::optional<FolderState> now =
+        TakeState(run_.fs, final->rest->run->sourceFolder, groups);
+    if (!now) return;
+    outside_ = said::Outside{now->files, now->bytes};
+    const std::optional<FolderState> kept = store_.Kept(std::string(kOutside));
+    outsideChanged_ = !kept || Compare(*kept, *now).Any();
+    store_.Wait(std::string(kOutside), *now);
+  }
+
+  std::optional<Verdict> Skip(std::size_t /*number*/, const Job& job) override {
+    if (run_.start != Start::kRefresh) return std::nullopt;
+    if (job.step) {
+      // A merge of a result that a merge before it makes anew runs too: its path changed.
+      bool onChangedPath = false;
+      for (const std::string& input : job.step->inputs)
+        onChangedPath = onChangedPath || remade_.count(path::FolderIdentity(input)) > 0;
+      const DoneRecord::Entry* entry = run_.record.Find("step", path::FolderKey(job.step->result));
+      if (!onChangedPath && entry != nullptr && entry->Field(0) == "done" &&
+          entry->Field(1) == InputsSignature(run_.fs, *job.step) &&
+          entry->Field(2) == Signature(run_.fs, job.step->result) &&
+          namazu::HoldsWholeIndex(run_.fs, job.step->result)) {
+        ++skipped_;
+        return Verdict(Is::kSkipped, Why::kUnchanged);
+      }
+      ++merges_;
+      remade_.insert(path::FolderIdentity(job.step->result));
+      return std::nullopt;
+    }
+    if (!job.rest || merges_ > 0 || outsideChanged_) return std::nullopt;
+    const DoneRecord::Entry* entry = run_.record.Find("final", path::FolderKey(run_.indexFolder));
+    if (entry == nullptr || entry->Field(0) != "done" ||
+        entry->Field(1) != Signature(run_.fs, job.rest->copied) ||
+        !namazu::HoldsWholeIndex(run_.fs, run_.indexFolder))
+      return std::nullopt;
+    finalSkipped_ = true;
+    return Verdict(Is::kSkipped, Why::kUnchanged);
+  }
+
+  void Prepare(std::size_t number, const Job& job) override {
+    // A result folder of an earlier attempt would mix its files with the new merge's.
+    if (job.step) {
+      aside_[number] = MoveAside(run_.fs, {job.step->result, job.outputFile});
+      for (const Moved& moved : aside_[number])
+        run_.observer.Say(said::KeptAside{moved.from, moved.to});
+    }
+    if (job.rest && job.rest->run) PrepareFinalRun(*job.rest);
+  }
+
+  Verdict Judge(std::size_t number, const Job& job, const JobRunner::Ended& end) override {
+    if (job.step) {
+      Verdict verdict = JudgeStep(*job.step);
+      if (verdict.is == Is::kDone) {
+        run_.record.Add(
+            {"step",
+             path::FolderKey(job.step->result),
+             {"done", InputsSignature(run_.fs, *job.step), Signature(run_.fs, job.step->result)}});
+        LetGoOfEarlier(number);
+      } else {
+        run_.record.Add({"step", path::FolderKey(job.step->result), {"failed"}});
+      }
+      return verdict;
+    }
+    Verdict verdict(end.code == 0 ? Is::kDone : Is::kFailed, Why::kExitCode);
+    verdict.exitCode = end.code;
+    if (job.rest && job.rest->run && !job.rest->run->logFile.empty())
+      verdict = JudgeFinalRun(*job.rest->run);
+    if (job.rest) FinalEnded(*job.rest, verdict.is == Is::kDone);
+    return verdict;
+  }
+
+  // What a stopped indexer or merger leaves behind would make every later run into the folder
+  // fail.
+  void Stopped(std::size_t /*number*/, const Job& job) override {
+    const std::string folder = job.step ? job.step->result : job.rest ? run_.indexFolder : "";
+    if (folder.empty()) return;
+    RemoveLeftoversOf(run_, folder);
+    if (job.step) run_.record.Add({"step", path::FolderKey(job.step->result), {"stopped"}});
+    if (job.rest) FinalEnded(*job.rest, false);
+  }
+
+  // A round whose merge failed, or did not start, is the last.
+  bool MayGoOn(const JobList& jobs, const std::vector<Verdict>& verdicts) override {
+    for (std::size_t job = 0; job < jobs.jobs.size(); ++job)
+      if (jobs.jobs[job].step && verdicts[job].is == Is::kFailed) return false;
+    return true;
+  }
+
+  said::MergesRefreshed Refreshed() const { return {merges_, skipped_, !finalSkipped_}; }
+  const std::optional<said::Outside>& Outside() const { return outside_; }
+
+ private:
+  void LetGoOfEarlier(std::size_t number) {
+    if (run_.start != Start::kRefresh) return;
+    for (const Moved& moved : aside_[number]) run_.fs.DeleteTree(moved.to);
+  }
+
+  void FinalEnded(const common::MergeScript::Rest& rest, bool done) {
+    const std::string key = path::FolderKey(run_.indexFolder);
+    if (!done) {
+      run_.record.Add({"final", key, {"failed"}});
+      store_.Drop(std::string(kOutside));
+      return;
+    }
+    run_.record.Add({"final", key, {"done", Signature(run_.fs, rest.copied)}});
+    store_.Keep(std::string(kOutside));
+  }
+
+  void PrepareFinalRun(const common::MergeScript::Rest& rest) {
+    const std::string& index = run_.indexFolder;
+    // No job of ours writes into the index folder now; a lock there was left by an indexer that
+    // was stopped, unless its process still runs.
+    if (const std::optional<std::uint64_t> holder = namazu::IndexerLockHolder(run_.fs, index)) {
+      if (run_.processes.IsRunning(*holder)) {
+        run_.observer.Say(said::IndexerRuns{index, *holder});
+      } else {
+        RemoveLeftoversOf(run_, index);
+      }
+    }
+    // The final run starts from the merged result that the rest copies in, or else from the
+    // index the folder holds.
+    const std::optional<namazu::Documents> before =
+        namazu::CountDocuments(run_.fs, rest.copied.empty() ? index : rest.copied);
+    documentsBefore_ = before ? before->dated : 0;
+  }
+
+  Verdict JudgeStep(const common::MergeStep& step) {
+    Verdict verdict(Is::kFailed, Why::kNoWholeIndex);
+    // nmzmerge ends without an error when an input lacks a file: only the result tells.
+    try {
+      verdict.missing = namazu::MissingIndexFiles(run_.fs, step.result);
+    } catch (const platform::Error& error) {
+      verdict.missing = {error.what()};
+    }
+    if (!verdict.missing.empty()) {
+      for (const std::string& input : step.inputs) {
+        if (!run_.fs.FolderExists(input)) {
+          verdict.missingInputs.push_back(input);
+          continue;
+        }
+        std::vector<std::string> lacking = namazu::MissingIndexFiles(run_.fs, input);
+        if (!lacking.empty()) verdict.lackingInputs.emplace_back(input, std::move(lacking));
+      }
+      return verdict;
+    }
+    // Every document of both inputs, and no other, in a sound index.
+    const std::optional<namazu::Documents> result = namazu::CountDocuments(run_.fs, step.result);
+    std::uint64_t inputs = 0;
+    for (const std::string& input : step.inputs)
+      if (const std::optional<namazu::Documents> documents = namazu::CountDocuments(run_.fs, input))
+        inputs += documents->dated;
+    verdict.documentsBefore = inputs;
+    verdict.documentsAfter = result ? result->dated : 0;
+    if (!result || !result->Agree() || result->dated != inputs) {
+      verdict.why = Why::kNotAdding;
+      return verdict;
+    }
+    verdict.is = Is::kDone;
+    verdict.why = Why::kNone;
+    return verdict;
+  }
+
+  Verdict JudgeFinalRun(const common::MergeScript::FinalRun& run) {
+    Verdict verdict = JudgeIndexerRun(run_, run.logFile, run.errorFile);
+    if (verdict.why != Why::kStatus) return verdict;
+    try {
+      verdict.documentsDeleted = namazu::DocumentsDeletedByRun(run_.fs, run.logFile);
+    } catch (const platform::Error& error) {
+      verdict.why = Why::kLogNotRead;
+      verdict.detail = error.what();
+      return verdict;
+    }
+    if (verdict.status->outcome == common::RunStatus::Outcome::kNotEnded) return verdict;
+    // The final run updates the merged index: a whole index is there even when nothing was new.
+    if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
+    const std::optional<namazu::Documents> after =
+        namazu::CountDocuments(run_.fs, run_.indexFolder);
+    verdict.documentsBefore = documentsBefore_;
+    verdict.documentsAfter = after ? after->dated : 0;
+    if (documentsBefore_ > 0 && verdict.documentsAfter == 0) {
+      verdict.why = Why::kEmptied;
+      return verdict;
+    }
+    if (documentsBefore_ > verdict.documentsAfter + verdict.documentsDeleted) {
+      verdict.why = Why::kLostDocuments;
+      return verdict;
+    }
+    verdict.is = Is::kDone;
+    return verdict;
+  }
+
+  const ScriptRun& run_;
+  StateStore store_;
+  std::uint64_t documentsBefore_ = 0;
+  std::map<std::size_t, std::vector<Moved>> aside_;
+  std::set<std::string> remade_;  // the result folders that merges of this run make anew
+  std::size_t merges_ = 0;
+  std::size_t skipped_ = 0;
+  bool finalSkipped_ = false;
+  bool outsideChanged_ = true;
+  std::optional<said::Outside> outside_;
+};
+
+}  // namespace
+
+int RunMergeBatch(const ScriptRun& run, const JobList& jobs) {
+  MergePolicy policy(run);
+  policy.SurveyOutside(jobs);
+  const RunResult result = RunJobs(jobs, run.width, run.runner, policy, run.observer);
+  if (result.end == LanesEnd::kInterrupted) run.observer.Say(said::Interrupted{false});
+  if (result.end == LanesEnd::kHalted) run.observer.Say(said::MergesHalted{});
+  run.observer.RunEnded(result.verdicts);
+  if (run.start == Start::kRefresh) run.observer.Say(policy.Refreshed());
+  if (policy.Outside()) run.observer.Say(*policy.Outside());
+  run.record.Compact();
+  return ExitCode(result.verdicts);
+}
+
+}  // namespace runner

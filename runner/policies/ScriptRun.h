@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "platform/FileSystem.h"
+#include "platform/Processes.h"
+#include "runner/Options.h"
+#include "runner/jobs/JobRunner.h"
+#include "runner/reports/Observer.h"
+#include "runner/stored/DoneRecord.h"
+
+namespace runner {
+
+// One run of a script: the services, and how to run it.
+struct ScriptRun {
+  platform::FileSystem& fs;
+  platform::Processes& processes;  // whether an indexer that left its lock still runs
+  JobRunner& runner;
+  Observer& observer;
+  DoneRecord& record;
+  std::string indexFolder;  // the script's folder, with its trailing backslash
+  unsigned width = 1;       // jobs at once
+  Options::Start start = Options::Start::kFirst;
+  char separator = '.';  // the locale's decimal separator, as the checker reads rates with it
+};
+
+// Removes what a stopped indexer or merger left in `folder` and says what it removed.
+void RemoveLeftoversOf(const ScriptRun& run, const std::string& folder);
+
+}  // namespace runner
