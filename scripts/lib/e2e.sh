@@ -74,13 +74,22 @@ e2e_wine() {
   return "$status"
 }
 
+# Says how a program that must succeed ended, with its error log, and returns its exit code.
+e2e_failed_program() {
+  local code=$1 name=$2
+  echo "e2e: $name.exe ended with exit code $code" >&2
+  [ ! -f "$E2E_PROGRAMS/$name-error.log" ] || iconv -c -f CP932 -t UTF-8 "$E2E_PROGRAMS/$name-error.log" >&2
+  return "$code"
+}
+
 # Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and namazu.ini beside
 # the programs. The plan it lists goes to WORK/plan.out; a failure shows on standard error.
 e2e_plan() {
   local source index
   source=$(windows_path "$1")
   index=$(windows_path "$2")
-  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4" >"$E2E_WORK/plan.out"
+  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4" >"$E2E_WORK/plan.out" ||
+    e2e_failed_program $? Parcelor
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
@@ -94,7 +103,8 @@ e2e_index() {
 e2e_fuse() {
   local index
   index=$(windows_path "$1")
-  e2e_wine 120 "$E2E_PROGRAMS/Fuselor.exe" "$index" >"$E2E_WORK/fuse.out"
+  e2e_wine 120 "$E2E_PROGRAMS/Fuselor.exe" "$index" >"$E2E_WORK/fuse.out" ||
+    e2e_failed_program $? Fuselor
 }
 
 # Runs INDEX/cm.bat inside INDEX; console output to INDEX/cm.out.
