@@ -3,8 +3,12 @@
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
 #   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [refresh] [overhead]
-#                     [window] [share]
-#   (default: all ten)
+#                     [window] [share] [namazu]
+#   (default: all but namazu)
+#
+# namazu: Debian's Namazu alone on the corpus of Debian packages (bench/corpus.sh makes it once):
+# bench/namazu.sh with all its figures, about 35 minutes of processor time (bench/namazu.sh
+# FIGURE... for some).
 #
 # Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
 # minutes, BENCH_RUNPLAN_RUNS, default 3; on the large tree BENCH_LARGE_RUNS, default 3),
@@ -452,6 +456,10 @@ EOF
         "Parcelor.exe, large tree, 400 files"
       echo "   groups planned: $(groups "$DATA/out-window-large"); goal: at most 1.20 x the bare walk"
     )
+    ;;
+  namazu)
+    echo "== Debian's Namazu on the corpus of Debian packages (load $(load))"
+    bash bench/namazu.sh
     ;;
   share)
     departments=$(tree departments departments)
