@@ -7,7 +7,7 @@
 
 #include "common/RunObserver.h"
 #include "common/RunRecord.h"
-#include "planner/WalkStatus.h"
+#include "planner/ParcelorWalkStatus.h"
 #include "platform/FileSystem.h"
 #include "platform/System.h"
 #include "ui/EchoedList.h"

@@ -1,4 +1,4 @@
-#include "planner/WalkStatus.h"
+#include "planner/ParcelorWalkStatus.h"
 
 #include <cstdio>
 

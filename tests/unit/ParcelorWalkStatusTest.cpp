@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/Texts.h"
-#include "planner/WalkStatus.h"
+#include "planner/ParcelorWalkStatus.h"
 #include "ui/headless/Headless.h"
 
 namespace {
