@@ -1,5 +1,8 @@
 #include "common/NamazuIndex.h"
 
+#include <initializer_list>
+#include <optional>
+
 #include "common/Texts.h"
 #include "platform/PathText.h"
 
@@ -78,21 +81,83 @@ std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::str
   return documents;
 }
 
-std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile) {
-  const std::string text = fs.ReadTail(logFile, 65536);
-  std::uint64_t deleted = 0;
-  for (std::string_view label : {texts::kDeletedDocuments, texts::kDeletedDocumentsEnglish}) {
-    const std::size_t at = text.rfind(label);
-    if (at == std::string::npos) continue;
-    // "1,234": the indexer writes thousands with commas.
-    for (std::size_t i = at + label.size(); i < text.size() && text[i] != '\n'; ++i) {
-      if (text[i] >= '0' && text[i] <= '9')
-        deleted = deleted * 10 + static_cast<std::uint64_t>(text[i] - '0');
-      else if (text[i] != ',' && text[i] != ' ' && text[i] != '\t' && text[i] != '\r')
-        break;
+void ForEachDocumentName(platform::FileSystem& fs, const std::string& folder,
+                         const std::function<void(std::string_view name, bool deleted)>& each) {
+  auto file = fs.OpenRead(In(folder, "NMZ.r"));
+  auto line = [&](std::string_view text) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    if (text.find_first_not_of(" \t") == std::string_view::npos) return;
+    if (text.rfind("##", 0) == 0) return;  // a remark of the indexer's
+    if (text.front() == '#') {
+      text.remove_prefix(text.size() > 1 && text[1] == ' ' ? 2 : 1);
+      each(text, true);
+    } else {
+      each(text, false);
+    }
+  };
+  std::string pending;  // a line cut by the block's end
+  char buffer[65536];
+  for (std::size_t n; (n = file->Read(buffer, sizeof buffer)) > 0;) {
+    std::string_view block(buffer, n);
+    for (std::size_t end; (end = block.find('\n')) != std::string_view::npos;) {
+      if (pending.empty()) {
+        line(block.substr(0, end));
+      } else {
+        pending.append(block.substr(0, end));
+        line(pending);
+        pending.clear();
+      }
+      block.remove_prefix(end + 1);
+    }
+    pending.append(block);
+  }
+  file->Close();
+  if (!pending.empty()) line(pending);
+}
+
+namespace {
+
+// The figure right after the last of the labels: blanks, then digits with the indexer's
+// thousands commas; it ends at the first other byte, so a figure never runs on into the next.
+std::optional<std::uint64_t> FigureAfter(const std::string& text,
+                                         std::initializer_list<std::string_view> labels) {
+  std::size_t at = std::string::npos;
+  std::size_t length = 0;
+  for (std::string_view label : labels) {
+    const std::size_t found = text.rfind(label);
+    if (found != std::string::npos && (at == std::string::npos || found > at))
+      at = found, length = label.size();
+  }
+  if (at == std::string::npos) return std::nullopt;
+  std::size_t i = at + length;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  std::uint64_t figure = 0;
+  bool digits = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') {
+      figure = figure * 10 + static_cast<std::uint64_t>(text[i] - '0');
+      digits = true;
+    } else if (text[i] != ',' || !digits) {
+      break;
     }
   }
-  return deleted;
+  return digits ? std::optional<std::uint64_t>(figure) : std::nullopt;
+}
+
+}  // namespace
+
+RunFigures FiguresOfRun(platform::FileSystem& fs, const std::string& logFile) {
+  const std::string text = fs.ReadTail(logFile, 65536);
+  RunFigures figures;
+  figures.added =
+      FigureAfter(text, {texts::kAddedDocuments, texts::kAddedDocumentsEnglish}).value_or(0);
+  figures.deleted =
+      FigureAfter(text, {texts::kDeletedDocuments, texts::kDeletedDocumentsEnglish}).value_or(0);
+  return figures;
+}
+
+std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile) {
+  return FiguresOfRun(fs, logFile).deleted;
 }
 
 std::optional<std::uint64_t> IndexerLockHolder(platform::FileSystem& fs,

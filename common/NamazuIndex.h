@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,9 +37,23 @@ struct Documents {
 // Nothing when the folder lacks NMZ.t or NMZ.r, or NMZ.t is not four bytes a document.
 std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::string& folder);
 
-// The documents that an update run's log says it deleted: the figure of its "Deleted Documents"
-// line, in Japanese or English, 0 when it has none. Throws platform::Error when the log cannot
-// be read.
+// Calls `each` with every document name of NMZ.r in `folder`, in its order, read in blocks: a
+// name, or with `deleted` a name that an update marked deleted ("# " before it). The indexer's
+// remarks ("## ...") and blank lines are no names. Throws platform::Error when NMZ.r cannot be
+// read.
+void ForEachDocumentName(platform::FileSystem& fs, const std::string& folder,
+                         const std::function<void(std::string_view name, bool deleted)>& each);
+
+// What an indexer run's log says of the documents, from the closing figures of its last run
+// ("Added Documents:", "Deleted Documents:", in Japanese or English); 0 where it says nothing.
+struct RunFigures {
+  std::uint64_t added = 0;
+  std::uint64_t deleted = 0;
+};
+// Throws platform::Error when the log cannot be read.
+RunFigures FiguresOfRun(platform::FileSystem& fs, const std::string& logFile);
+
+// The documents that an update run's log says it deleted (FiguresOfRun).
 std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile);
 
 // The process number that the indexer wrote into its lock file NMZ.lock2 in `folder`, when

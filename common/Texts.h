@@ -95,6 +95,10 @@ inline constexpr std::string_view kNotEndedNormally =
 inline constexpr std::string_view kDeletedDocuments =
     "\x8D\xED\x8F\x9C\x82\xB3\x82\xEA\x82\xBD\x95\xB6\x8F\x91\x82\xCC\x90\x94:";
 inline constexpr std::string_view kDeletedDocumentsEnglish = "Deleted Documents:";
+// 追加された文書の数: (indexer's line of the documents a run added; English: "Added Documents:")
+inline constexpr std::string_view kAddedDocuments =
+    "\x92\xC7\x89\xC1\x82\xB3\x82\xEA\x82\xBD\x95\xB6\x8F\x91\x82\xCC\x90\x94:";
+inline constexpr std::string_view kAddedDocumentsEnglish = "Added Documents:";
 // ファイル/秒: (indexer's files-per-second line)
 inline constexpr std::string_view kRateMarker = "\x83\x74\x83\x40\x83\x43\x83\x8B/\x95\x62:";
 

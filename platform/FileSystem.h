@@ -51,6 +51,9 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void Write(std::string_view bytes) = 0;
+  // Makes what was written reach the disk itself, past the system's cache: a file put in the
+  // place of another by Replace after it is whole after a power cut, never empty or cut short.
+  virtual void Flush() = 0;
   virtual void Close() = 0;
 };
 

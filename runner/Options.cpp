@@ -28,8 +28,12 @@ Options ReadOptions(const std::vector<std::string>& arguments, const Words& word
   bool jobsGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--resume" || argument == "--restart" || argument == "--refresh") {
-      if (options.start != Options::Start::kFirst)
+    if (argument == "--check") {
+      if (options.start != Options::Start::kFirst || options.check)
+        throw UsageError(std::string(words(t::kOneStart)));
+      options.check = true;
+    } else if (argument == "--resume" || argument == "--restart" || argument == "--refresh") {
+      if (options.start != Options::Start::kFirst || options.check)
         throw UsageError(std::string(words(t::kOneStart)));
       options.start = argument == "--resume"    ? Options::Start::kResume
                       : argument == "--restart" ? Options::Start::kRestart

@@ -19,6 +19,7 @@ struct Options {
   std::string script;
   unsigned jobs = 0;  // 0: as many as the machine has logical processors
   Start start = Start::kFirst;
+  bool check = false;  // cm.bat: prove the finished index, run nothing
 };
 
 class UsageError : public std::runtime_error {
@@ -26,8 +27,8 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// runplan SCRIPT [-j N] [--resume | --restart | --refresh]; -jN is read as -j N. Throws
-// UsageError.
+// runplan SCRIPT [-j N] [--resume | --restart | --refresh | --check]; -jN is read as -j N.
+// Throws UsageError.
 Options ReadOptions(const std::vector<std::string>& arguments, const Words& words);
 
 inline constexpr unsigned kMostJobs = 1024;

@@ -101,6 +101,10 @@ class PosixOutput : public OutputFile {
     }
   }
 
+  void Flush() override {
+    if (::fsync(fd_.get()) != 0) Fail(path_);
+  }
+
   void Close() override {
     if (!fd_.Close()) Fail(path_);
   }

@@ -79,6 +79,10 @@ class Win32Output : public OutputFile {
     }
   }
 
+  void Flush() override {
+    if (!FlushFileBuffers(handle_.get())) Fail(path_);
+  }
+
   void Close() override {
     if (!handle_.Close()) Fail(path_);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,22 +11,28 @@
 
 namespace runner {
 
+struct IndexProof;  // policies/ProveIndex.h
+
 // How a job went, for every kind of job.
 struct Verdict {
   enum class Is { kNotRun, kSkipped, kDone, kFailed, kStopped };
   enum class Why {
     kNone,
-    kStatus,         // the run status by the checker's rules says so
-    kExitCode,       // the job's exit code says so (lines of no group, final lines without a run)
-    kLogNotRead,     // the indexer's log could not be read: `detail`
-    kNotStarted,     // the job could not start: `detail`
-    kNoWholeIndex,   // the run or merge left no whole index: `missing`
-    kNotAdding,      // a merge's result holds other than its inputs' documents together
-    kEmptied,        // the final run left an index without documents
-    kLostDocuments,  // the final run lost more documents than its log says it deleted
-    kDoneBefore,     // skipped: done in an earlier run
-    kUnchanged,      // skipped by a refresh: nothing changed since it was last done
-    kGone,           // skipped by a refresh: the folder it indexes is gone
+    kStatus,           // the run status by the checker's rules says so
+    kExitCode,         // the job's exit code says so (lines of no group, final lines without a run)
+    kLogNotRead,       // the indexer's log could not be read: `detail`
+    kNotStarted,       // the job could not start: `detail`
+    kNoWholeIndex,     // the run or merge left no whole index: `missing`
+    kNotAdding,        // a merge's result holds other than its inputs' documents together
+    kEmptied,          // the final run left an index without documents
+    kLostDocuments,    // the final run lost more documents than its log says it deleted
+    kDoneBefore,       // skipped: done in an earlier run
+    kUnchanged,        // skipped by a refresh: nothing changed since it was last done
+    kGone,             // skipped by a refresh: the folder it indexes is gone
+    kFolderNotRead,    // the folder it indexes could not be listed: `detail`, the platform's words
+    kNotCounted,       // an index whose documents cannot be counted: `detail`, its folder
+    kNotProven,        // the finished index does not hold what it must: `proof`
+    kProgramNotFound,  // the command interpreter found no such program: `detail`, its words
   };
 
   Verdict() = default;
@@ -47,6 +54,7 @@ struct Verdict {
   std::uint64_t documentsBefore = 0;
   std::uint64_t documentsAfter = 0;
   std::uint64_t documentsDeleted = 0;
+  std::shared_ptr<const IndexProof> proof;  // kNotProven
 
   bool Done() const { return is == Is::kDone || is == Is::kSkipped; }
   // Done, with messages waiting in the error file.

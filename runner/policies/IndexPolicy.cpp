@@ -36,6 +36,7 @@ std::string NameOf(const common::IndexGroup& group) {
 // What the walk before the run found of a group's folder.
 struct Survey {
   bool gone = false;
+  std::string notRead;      // why the folder could not be listed: the group fails, its index stays
   bool doneBefore = false;  // the record said so before this run
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
@@ -65,22 +66,27 @@ class IndexPolicy : public Policy {
       std::vector<std::string> folders;
       for (std::size_t i = first; i < std::min(groups.size(), first + batch); ++i)
         folders.push_back(jobs.jobs[groups[i]].group->sourceFolder);
-      std::vector<std::optional<FolderState>> states = TakeStates(run_.fs, folders, run_.width);
+      std::vector<TakenState> states = TakeStates(run_.fs, folders, run_.width);
       for (std::size_t i = 0; i < states.size(); ++i) {
         const Job& job = jobs.jobs[groups[first + i]];
         Survey& survey = surveys_[groups[first + i]];
-        if (!states[i]) {
+        if (!states[i].error.empty()) {
+          survey.notRead = states[i].error;
+          continue;
+        }
+        if (!states[i].state) {
           survey.gone = true;
           ++gone;
           continue;
         }
+        const FolderState& state = *states[i].state;
         survey.doneBefore = DoneBefore(job).has_value();
-        survey.files = states[i]->files;
-        survey.bytes = states[i]->bytes;
+        survey.files = state.files;
+        survey.bytes = state.bytes;
         const std::string name = NameOf(*job.group);
         if (const std::optional<FolderState> kept = store_.Kept(name))
-          survey.changed = Compare(*kept, *states[i]).Any();
-        if (!Unchanged(job, survey)) store_.Wait(name, *states[i]);
+          survey.changed = Compare(*kept, state).Any();
+        if (!Unchanged(job, survey)) store_.Wait(name, state);
       }
     }
     return run_.start != Start::kRefresh || groups.empty() || gone < groups.size();
@@ -91,6 +97,13 @@ class IndexPolicy : public Policy {
   std::optional<Verdict> Skip(std::size_t number, const Job& job) override {
     if (!job.group) return std::nullopt;
     const Survey& survey = surveys_[number];
+    if (!survey.notRead.empty()) {
+      // Not gone: it may be back tomorrow, and its documents stay in the index until then.
+      run_.observer.Say(said::FolderNotRead{JobName(job), survey.notRead});
+      Verdict verdict(Is::kFailed, Why::kFolderNotRead);
+      verdict.detail = survey.notRead;
+      return verdict;
+    }
     if (run_.start == Start::kRefresh && survey.gone) {
       // Its index leaves the merge: Fuselor takes only group folders that hold one.
       KeepAside(run_.fs,
@@ -110,12 +123,15 @@ class IndexPolicy : public Policy {
 
   // The indexer never writes into the folder of an earlier attempt: that one is kept aside.
   void Prepare(std::size_t number, const Job& job) override {
-    if (!job.group || run_.start == Start::kFirst) return;
+    if (!job.group) return;
     const common::IndexGroup& group = *job.group;
-    aside_[number] =
-        MoveAside(run_.fs, {group.groupFolder, group.logFile, group.errorFile, job.outputFile});
-    for (const Moved& moved : aside_[number])
-      run_.observer.Say(said::KeptAside{moved.from, moved.to});
+    if (run_.start != Start::kFirst) {
+      aside_[number] =
+          MoveAside(run_.fs, {group.groupFolder, group.logFile, group.errorFile, job.outputFile});
+      for (const Moved& moved : aside_[number])
+        run_.observer.Say(said::KeptAside{moved.from, moved.to});
+    }
+    RemoveLeftoversBefore(run_, group.groupFolder);
   }
 
   Verdict Judge(std::size_t number, const Job& job, const JobRunner::Ended& end) override {
@@ -233,7 +249,7 @@ std::vector<said::Grown::Group> GrownGroups(platform::FileSystem& fs, const JobL
       }
     }
     const Survey& survey = policy.SurveyOf(job);
-    if (survey.gone) continue;
+    if (survey.gone || !survey.notRead.empty()) continue;
     if (static_cast<std::int64_t>(survey.files) > 2 * limits->first ||
         static_cast<std::int64_t>(survey.bytes) > 2 * limits->second)
       grown.push_back({JobName(jobs.jobs[job]), survey.files, survey.bytes});
@@ -299,7 +315,7 @@ int RunIndexBatch(const ScriptRun& run, JobList& jobs) {
   }
   if (const auto grown = GrownGroups(run.fs, jobs, policy); !grown.empty())
     run.observer.Say(said::Grown{grown});
-  run.record.Compact();
+  CompactRecord(run);
   return ExitCode(result.verdicts);
 }
 

@@ -10,6 +10,7 @@
 #include "runner/jobs/RunJobs.h"
 #include "runner/policies/ExitCodes.h"
 #include "runner/policies/JudgeIndex.h"
+#include "runner/policies/ProveIndex.h"
 #include "runner/stored/MoveAside.h"
 #include "runner/stored/StateStore.h"
 
@@ -59,7 +60,8 @@ std::string InputsSignature(platform::FileSystem& fs, const common::MergeStep& s
 // they were last done, and the final lines only when something changed at all.
 class MergePolicy : public Policy {
  public:
-  explicit MergePolicy(const ScriptRun& run) : run_(run), store_(run.fs, run.indexFolder) {}
+  MergePolicy(const ScriptRun& run, const JobList& jobs)
+      : run_(run), store_(run.fs, run.indexFolder), toProve_(IndexOfMergeJobs(jobs)) {}
 
   // The state of the files outside every group, which only the final run indexes: taken before
   // it, kept once it is done. The groups are those of the ci.bat beside, else of the record.
@@ -78,8 +80,12 @@ class MergePolicy : public Policy {
     } catch (const platform::Error&) {
       // without ci.bat every file counts as outside; the comparison only grows more careful
     }
-    const std::optional<FolderState> now =
-        TakeState(run_.fs, final->rest->run->sourceFolder, groups);
+    std::optional<FolderState> now;
+    try {
+      now = TakeState(run_.fs, final->rest->run->sourceFolder, groups);
+    } catch (const platform::Error&) {
+      // not listed now: the final run runs, and says what it finds
+    }
     if (!now) return;
     outside_ = said::Outside{now->files, now->bytes};
     const std::optional<FolderState> kept = store_.Kept(std::string(kOutside));
@@ -122,8 +128,9 @@ class MergePolicy : public Policy {
       aside_[number] = MoveAside(run_.fs, {job.step->result, job.outputFile});
       for (const Moved& moved : aside_[number])
         run_.observer.Say(said::KeptAside{moved.from, moved.to});
+      RemoveLeftoversBefore(run_, job.step->result);
     }
-    if (job.rest && job.rest->run) PrepareFinalRun(*job.rest);
+    if (job.rest) PrepareFinalRun(*job.rest);
   }
 
   Verdict Judge(std::size_t number, const Job& job, const JobRunner::Ended& end) override {
@@ -142,9 +149,10 @@ class MergePolicy : public Policy {
     }
     Verdict verdict(end.code == 0 ? Is::kDone : Is::kFailed, Why::kExitCode);
     verdict.exitCode = end.code;
-    if (job.rest && job.rest->run && !job.rest->run->logFile.empty())
-      verdict = JudgeFinalRun(*job.rest->run);
-    if (job.rest) FinalEnded(*job.rest, verdict.is == Is::kDone);
+    if (job.rest) {
+      verdict = JudgeFinalLines(job, end);
+      FinalEnded(*job.rest, verdict.is == Is::kDone);
+    }
     return verdict;
   }
 
@@ -166,6 +174,8 @@ class MergePolicy : public Policy {
   }
 
   said::MergesRefreshed Refreshed() const { return {merges_, skipped_, !finalSkipped_}; }
+  // What proving the finished index found, when the final lines ran to their end.
+  const std::shared_ptr<const IndexProof>& Proof() const { return proof_; }
   const std::optional<said::Outside>& Outside() const { return outside_; }
 
  private:
@@ -187,20 +197,14 @@ class MergePolicy : public Policy {
 
   void PrepareFinalRun(const common::MergeScript::Rest& rest) {
     const std::string& index = run_.indexFolder;
-    // No job of ours writes into the index folder now; a lock there was left by an indexer that
-    // was stopped, unless its process still runs.
-    if (const std::optional<std::uint64_t> holder = namazu::IndexerLockHolder(run_.fs, index)) {
-      if (run_.processes.IsRunning(*holder)) {
-        run_.observer.Say(said::IndexerRuns{index, *holder});
-      } else {
-        RemoveLeftoversOf(run_, index);
-      }
-    }
+    // No job of ours writes into the index folder now.
+    RemoveLeftoversBefore(run_, index);
     // The final run starts from the merged result that the rest copies in, or else from the
-    // index the folder holds.
-    const std::optional<namazu::Documents> before =
-        namazu::CountDocuments(run_.fs, rest.copied.empty() ? index : rest.copied);
-    documentsBefore_ = before ? before->dated : 0;
+    // index the folder holds; one that cannot be counted leaves nothing to hold the run to.
+    const std::string start = rest.copied.empty() ? index : rest.copied;
+    documentsBefore_ = namazu::CountDocuments(run_.fs, start);
+    if (!documentsBefore_ && (!rest.copied.empty() || namazu::HoldsWholeIndex(run_.fs, index)))
+      uncounted_ = start;
   }
 
   Verdict JudgeStep(const common::MergeStep& step) {
@@ -239,29 +243,64 @@ class MergePolicy : public Policy {
     return verdict;
   }
 
-  Verdict JudgeFinalRun(const common::MergeScript::FinalRun& run) {
-    Verdict verdict = JudgeIndexerRun(run_, run.logFile, run.errorFile);
-    if (verdict.why != Why::kStatus) return verdict;
+  // The final lines: by the checker's rules from the final run's log, or by their exit code
+  // where its output is not redirected; then the index they leave, which must be whole, hold the
+  // documents it started from but for those its run deleted, and prove to be what went into it.
+  Verdict JudgeFinalLines(const Job& job, const JobRunner::Ended& end) {
+    const common::MergeScript::Rest& rest = *job.rest;
+    Verdict verdict(end.code == 0 ? Is::kDone : Is::kFailed, Why::kExitCode);
+    verdict.exitCode = end.code;
+    if (rest.run && !rest.run->logFile.empty()) {
+      verdict = JudgeIndexerRun(run_, rest.run->logFile, rest.run->errorFile);
+      verdict.exitCode = end.code;
+      if (verdict.why != Why::kStatus) return verdict;
+      if (verdict.status->outcome == common::RunStatus::Outcome::kNotEnded) return verdict;
+    } else if (end.code != 0 || (!rest.run && rest.copied.empty())) {
+      return verdict;  // lines that leave no index of theirs
+    }
+    verdict.is = Is::kFailed;
+    const std::string log = !rest.run                   ? std::string()
+                            : rest.run->logFile.empty() ? job.outputFile
+                                                        : rest.run->logFile;
     try {
-      verdict.documentsDeleted = namazu::DocumentsDeletedByRun(run_.fs, run.logFile);
+      if (!log.empty() && run_.fs.FileExists(log))
+        verdict.documentsDeleted = namazu::FiguresOfRun(run_.fs, log).deleted;
     } catch (const platform::Error& error) {
       verdict.why = Why::kLogNotRead;
       verdict.detail = error.what();
       return verdict;
     }
-    if (verdict.status->outcome == common::RunStatus::Outcome::kNotEnded) return verdict;
     // The final run updates the merged index: a whole index is there even when nothing was new.
     if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
+    if (uncounted_) {
+      verdict.why = Why::kNotCounted;
+      verdict.detail = *uncounted_;
+      return verdict;
+    }
     const std::optional<namazu::Documents> after =
         namazu::CountDocuments(run_.fs, run_.indexFolder);
-    verdict.documentsBefore = documentsBefore_;
-    verdict.documentsAfter = after ? after->dated : 0;
-    if (documentsBefore_ > 0 && verdict.documentsAfter == 0) {
+    if (!after) {
+      verdict.why = Why::kNotCounted;
+      verdict.detail = run_.indexFolder;
+      return verdict;
+    }
+    const std::uint64_t before = documentsBefore_ ? documentsBefore_->dated : 0;
+    verdict.documentsBefore = before;
+    verdict.documentsAfter = after->dated;
+    if (before > 0 && verdict.documentsAfter == 0) {
       verdict.why = Why::kEmptied;
       return verdict;
     }
-    if (documentsBefore_ > verdict.documentsAfter + verdict.documentsDeleted) {
+    if (before > verdict.documentsAfter + verdict.documentsDeleted) {
       verdict.why = Why::kLostDocuments;
+      return verdict;
+    }
+    IndexToProve what = toProve_;
+    what.log = log;
+    proof_ = std::make_shared<const IndexProof>(ProveIndex(run_.fs, what));
+    if (!proof_->Holds()) {
+      verdict.why = Why::kNotProven;
+      verdict.proof = proof_;
       return verdict;
     }
     verdict.is = Is::kDone;
@@ -270,7 +309,10 @@ class MergePolicy : public Policy {
 
   const ScriptRun& run_;
   StateStore store_;
-  std::uint64_t documentsBefore_ = 0;
+  IndexToProve toProve_;
+  std::optional<namazu::Documents> documentsBefore_;
+  std::optional<std::string> uncounted_;  // the index the final run starts from, not countable
+  std::shared_ptr<const IndexProof> proof_;
   std::map<std::size_t, std::vector<Moved>> aside_;
   std::set<std::string> remade_;  // the result folders that merges of this run make anew
   std::size_t merges_ = 0;
@@ -283,15 +325,16 @@ class MergePolicy : public Policy {
 }  // namespace
 
 int RunMergeBatch(const ScriptRun& run, const JobList& jobs) {
-  MergePolicy policy(run);
+  MergePolicy policy(run, jobs);
   policy.SurveyOutside(jobs);
   const RunResult result = RunJobs(jobs, run.width, run.runner, policy, run.observer);
   if (result.end == LanesEnd::kInterrupted) run.observer.Say(said::Interrupted{false});
   if (result.end == LanesEnd::kHalted) run.observer.Say(said::MergesHalted{});
   run.observer.RunEnded(result.verdicts);
+  if (policy.Proof()) run.observer.Say(said::Proven{run.indexFolder, policy.Proof()});
   if (run.start == Start::kRefresh) run.observer.Say(policy.Refreshed());
   if (policy.Outside()) run.observer.Say(*policy.Outside());
-  run.record.Compact();
+  CompactRecord(run);
   return ExitCode(result.verdicts);
 }
 

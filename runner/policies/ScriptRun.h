@@ -27,4 +27,13 @@ struct ScriptRun {
 // Removes what a stopped indexer or merger left in `folder` and says what it removed.
 void RemoveLeftoversOf(const ScriptRun& run, const std::string& folder);
 
+// Before a job writes into `folder`: this run holds the index folder, so Namazu's lock and
+// temporary files there are a stopped run's, and would mix with the new one's; they are removed
+// and named. Only an indexer whose lock names a process that still runs keeps them: it is said.
+void RemoveLeftoversBefore(const ScriptRun& run, const std::string& folder);
+
+// Compacts the record after the run's report. A failure there loses nothing (the record stays
+// as it was, the temporary file goes) and changes no verdict: it is said.
+void CompactRecord(const ScriptRun& run);
+
 }  // namespace runner

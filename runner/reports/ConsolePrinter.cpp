@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "platform/PathText.h"
+#include "runner/policies/ProveIndex.h"
 #include "runner/reports/Texts.h"
 #include "runner/reports/VerdictWords.h"
 
@@ -19,6 +20,29 @@ using Why = Verdict::Why;
 std::string Listed(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+// What a proof found wrong, each finding with its first names.
+std::string Findings(const IndexProof& proof, const Words& words) {
+  std::vector<std::string> parts;
+  if (!proof.unreadable.empty()) parts.push_back(words(t::kProofUnreadable, {proof.unreadable}));
+  if (!proof.CountsAgree())
+    parts.push_back(
+        words(t::kProofCounts, {std::to_string(proof.dated), std::to_string(proof.registered)}));
+  if (proof.doubled.count > 0)
+    parts.push_back(words(t::kProofDoubled,
+                          {std::to_string(proof.doubled.count), Listed(proof.doubled.first)}));
+  if (proof.missing.count > 0)
+    parts.push_back(words(t::kProofMissing,
+                          {std::to_string(proof.missing.count), Listed(proof.missing.first)}));
+  if (proof.unexpected.count > 0)
+    parts.push_back(
+        words(t::kProofUnexpected, {std::to_string(proof.unexpected.count),
+                                    std::to_string(proof.added), Listed(proof.unexpected.first)}));
+  std::string text;
+  for (const std::string& part : parts)
+    text = text.empty() ? part : words(t::kProofAnd, {text, part});
   return text;
 }
 
@@ -69,6 +93,10 @@ void ConsolePrinter::JobStarted(std::size_t job, unsigned /*lane*/, std::chrono:
 
 // What a failed merge or final run was and why, said after its progress line; empty for others.
 std::string ConsolePrinter::Failure(const Job& job, const Verdict& verdict) const {
+  if (verdict.why == Why::kProgramNotFound)
+    return words_(t::kProgramNotFoundLine, {JobName(job, words_), verdict.detail});
+  if (job.rest && verdict.why == Why::kNotCounted)
+    return words_(t::kIndexNotCounted, {verdict.detail});
   if (job.step) {
     const common::MergeStep& step = *job.step;
     const std::string what =
@@ -182,6 +210,22 @@ void ConsolePrinter::Say(const Message& message) {
           [&](const said::Traced& m) { Line(words_(t::kTraceWritten, {m.file})); },
           [&](const said::TraceNotWritten& m) { Line(words_(t::kError, {m.error})); },
           [&](const said::NothingToRun&) { Line(words_(t::kNothingToRun, {scriptName_})); },
+          [&](const said::Proven& m) {
+            const IndexProof& proof = *m.proof;
+            if (proof.Holds())
+              Line(words_(
+                  t::kProven,
+                  {m.index, std::to_string(proof.registered), std::to_string(proof.fromGroups),
+                   std::to_string(proof.added), std::to_string(proof.deleted)}));
+            else
+              Line(words_(t::kNotProvenLine, {m.index, Findings(proof, words_), scriptName_}));
+          },
+          [&](const said::RecordNotCompacted& m) {
+            Line(words_(t::kRecordNotCompacted, {m.error}));
+          },
+          [&](const said::FolderNotRead& m) {
+            Line(words_(t::kGroupFolderNotRead, {m.group, m.error}));
+          },
       },
       message);
 }

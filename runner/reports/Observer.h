@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -84,6 +85,20 @@ struct TraceNotWritten {
 };
 // The script holds nothing to run.
 struct NothingToRun {};
+// What proving the finished index in `index` found.
+struct Proven {
+  std::string index;
+  std::shared_ptr<const IndexProof> proof;
+};
+// The record could not be written anew without its old entries; it stays as it was.
+struct RecordNotCompacted {
+  std::string error;
+};
+// A group's folder could not be listed: the group failed, its index stays in the merge.
+struct FolderNotRead {
+  std::string group;  // its name
+  std::string error;
+};
 // The files outside every group, which only the final run indexes.
 struct Outside {
   std::uint64_t files = 0;
@@ -95,7 +110,8 @@ using Message =
     std::variant<said::KeptAside, said::NotStarted, said::OutputNotRead, said::Interrupted,
                  said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns,
                  said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside,
-                 said::Traced, said::TraceNotWritten, said::NothingToRun>;
+                 said::Traced, said::TraceNotWritten, said::NothingToRun, said::Proven,
+                 said::RecordNotCompacted, said::FolderNotRead>;
 
 class Observer {
  public:

@@ -426,14 +426,140 @@ inline constexpr Said kEmptyScriptName = {"the script's name is empty",
 inline constexpr Said kNoScript = {"no script given",
                                    "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xAA\x8E\x77\x92"
                                    "\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
-// --resume、--restart、--refresh は 1 つだけ指定します
+// --resume、--restart、--refresh、--check は 1 つだけ指定します
 inline constexpr Said kOneStart = {
-    "--resume, --restart and --refresh go alone",
-    "--resume\x81\x41--restart\x81\x41--refresh \x82\xCD 1 "
+    "--resume, --restart, --refresh and --check go alone",
+    "--resume\x81\x41--restart\x81\x41--refresh\x81\x41--check \x82\xCD 1 "
     "\x82\xC2\x82\xBE\x82\xAF\x8E\x77\x92\xE8\x82\xB5\x82\xDC\x82\xB7"};
 
+// フォルダーを読めない
+inline constexpr Said kFolderNotRead = {
+    "folder not read",
+    "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xF0\x93\xC7\x82\xDF\x82\xC8\x82\xA2"};
+// 文書数を数えられない
+inline constexpr Said kNotCounted = {
+    "documents not counted",
+    "\x95\xB6\x8F\x91\x90\x94\x82\xF0\x90\x94\x82\xA6\x82\xE7\x82\xEA\x82\xC8\x82\xA2"};
+// インデックスを確かめられない
+inline constexpr Said kNotProven = {"index not proven",
+                                    "\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8A"
+                                    "\x6D\x82\xA9\x82\xDF\x82\xE7\x82\xEA\x82\xC8\x82\xA2"};
+// プログラムが見つからない
+inline constexpr Said kProgramNotFound = {"the program was not found",
+                                          "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xAA\x8C\xA9"
+                                          "\x82\xC2\x82\xA9\x82\xE7\x82\xC8\x82\xA2"};
+// runplan: {0}: フォルダーを一覧できません
+// ({1})。グループは失敗とし、そのインデックスはマージに残します
+inline constexpr Said kGroupFolderNotRead = {
+    "runplan: {0}: its folder cannot be listed ({1}): the group failed, and its index stays in the "
+    "merge",
+    "runplan: {0}: "
+    "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xF0\x88\xEA\x97\x97\x82\xC5\x82\xAB\x82\xDC\x82"
+    "\xB9\x82\xF1 "
+    "({1})"
+    "\x81\x42\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCD\x8E\xB8\x94\x73\x82\xC6\x82\xB5\x81\x41\x82"
+    "\xBB\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCD\x83\x7D\x81\x5B\x83\x57"
+    "\x82\xC9\x8E\x63\x82\xB5\x82\xDC\x82\xB7"};
+// runplan: {0} のインデックスの文書数を数えられません (NMZ.t か NMZ.r
+// がないか、途中で切れています)。最後の mknmz を確かめられません
+inline constexpr Said kIndexNotCounted = {
+    "runplan: the documents of the index in {0} cannot be counted (NMZ.t or NMZ.r missing or cut "
+    "short): the final run is not held to them",
+    "runplan: {0} "
+    "\x82\xCC\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCC\x95\xB6\x8F\x91\x90\x94\x82"
+    "\xF0\x90\x94\x82\xA6\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1 (NMZ.t \x82\xA9 NMZ.r "
+    "\x82\xAA\x82\xC8\x82\xA2\x82\xA9\x81\x41\x93\x72\x92\x86\x82\xC5\x90\xD8\x82\xEA\x82\xC4\x82"
+    "\xA2\x82\xDC\x82\xB7)\x81\x42\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xE7\x82\xEA\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 完成したインデックス {0} は {1} 文書をそれぞれ 1 回ずつ持っています
+// (マージしたグループの {2}、最後の mknmz の追加 {3}、削除 {4})
+inline constexpr Said kProven = {
+    "runplan: the finished index {0} holds each of its {1} documents once: {2} of the merged "
+    "groups, {3} added and {4} deleted by the final run",
+    "runplan: \x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58 {0} "
+    "\x82\xCD {1} \x95\xB6\x8F\x91\x82\xF0\x82\xBB\x82\xEA\x82\xBC\x82\xEA 1 "
+    "\x89\xF1\x82\xB8\x82\xC2\x8E\x9D\x82\xC1\x82\xC4\x82\xA2\x82\xDC\x82\xB7 "
+    "(\x83\x7D\x81\x5B\x83\x57\x82\xB5\x82\xBD\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC "
+    "{2}\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz \x82\xCC\x92\xC7\x89\xC1 "
+    "{3}\x81\x41\x8D\xED\x8F\x9C {4})"};
+// runplan: 完成したインデックス {0} は入れたものと合いません:
+// {1}。インデックスはそのまま残しました。runplan {2} --refresh で作り直します
+inline constexpr Said kNotProvenLine = {
+    "runplan: the finished index {0} does not hold what went into it: {1}; it is kept as it is, "
+    "and runplan {2} --refresh builds it again",
+    "runplan: \x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58 {0} "
+    "\x82\xCD\x93\xFC\x82\xEA\x82\xBD\x82\xE0\x82\xCC\x82\xC6\x8D\x87\x82\xA2\x82\xDC\x82\xB9\x82"
+    "\xF1: "
+    "{1}"
+    "\x81\x42\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCD\x82\xBB\x82\xCC\x82\xDC\x82"
+    "\xDC\x8E\x63\x82\xB5\x82\xDC\x82\xB5\x82\xBD\x81\x42runplan {2} --refresh "
+    "\x82\xC5\x8D\xEC\x82\xE8\x92\xBC\x82\xB5\x82\xDC\x82\xB7"};
+// {0} 文書が 2 回以上登録されています ({1})
+inline constexpr Said kProofDoubled = {"{0} documents registered more than once ({1})",
+                                       "{0} \x95\xB6\x8F\x91\x82\xAA 2 "
+                                       "\x89\xF1\x88\xC8\x8F\xE3\x93\x6F\x98\x5E\x82\xB3\x82\xEA"
+                                       "\x82\xC4\x82\xA2\x82\xDC\x82\xB7 ({1})"};
+// マージしたグループの {0} 文書がありません ({1})
+inline constexpr Said kProofMissing = {
+    "{0} documents of the merged groups missing ({1})",
+    "\x83\x7D\x81\x5B\x83\x57\x82\xB5\x82\xBD\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC {0} "
+    "\x95\xB6\x8F\x91\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 ({1})"};
+// どのグループにもない文書が、最後の mknmz が追加したという {1} より {0} 多くあります ({2})
+inline constexpr Said kProofUnexpected = {
+    "{0} documents of no group beyond the {1} that the final run says it added ({2})",
+    "\x82\xC7\x82\xCC\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC9\x82\xE0\x82\xC8\x82\xA2\x95\xB6\x8F"
+    "\x91\x82\xAA\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xAA\x92\xC7\x89\xC1\x82\xB5\x82\xBD\x82\xC6\x82\xA2\x82\xA4 {1} \x82\xE6\x82\xE8 {0} "
+    "\x91\xBD\x82\xAD\x82\xA0\x82\xE8\x82\xDC\x82\xB7 ({2})"};
+// NMZ.t の文書数は {0}、NMZ.r は {1} です
+inline constexpr Said kProofCounts = {"NMZ.t holds {0} documents and NMZ.r {1}",
+                                      "NMZ.t \x82\xCC\x95\xB6\x8F\x91\x90\x94\x82\xCD "
+                                      "{0}\x81\x41NMZ.r \x82\xCD {1} \x82\xC5\x82\xB7"};
+// 読めません: {0}
+inline constexpr Said kProofUnreadable = {"cannot be read: {0}",
+                                          "\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1: {0}"};
+// {0}、{1}
+inline constexpr Said kProofAnd = {"{0}; {1}", "{0}\x81\x41{1}"};
+// runplan: 記録を古い項目なしで書き直せませんでした ({0})。記録は元のままです
+inline constexpr Said kRecordNotCompacted = {
+    "runplan: the record could not be written anew without its old entries ({0}); it stays as it "
+    "was",
+    "runplan: "
+    "\x8B\x4C\x98\x5E\x82\xF0\x8C\xC3\x82\xA2\x8D\x80\x96\xDA\x82\xC8\x82\xB5\x82\xC5\x8F\x91\x82"
+    "\xAB\x92\xBC\x82\xB9\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD "
+    "({0})\x81\x42\x8B\x4C\x98\x5E\x82\xCD\x8C\xB3\x82\xCC\x82\xDC\x82\xDC\x82\xC5\x82\xB7"};
+// runplan: {0}: プログラムが見つかりませんでした ({1})。ジョブが使う PATH (スクリプトの先頭の PATH
+// 行、またはシステムの PATH) を確かめてください
+inline constexpr Said kProgramNotFoundLine = {
+    "runplan: {0}: the program was not found ({1}): check the PATH that the jobs run with (a PATH "
+    "line at the top of the script, or the system's)",
+    "runplan: {0}: "
+    "\x83\x76\x83\x8D\x83\x4F\x83\x89\x83\x80\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82"
+    "\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD "
+    "({1})\x81\x42\x83\x57\x83\x87\x83\x75\x82\xAA\x8E\x67\x82\xA4 PATH "
+    "(\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xCC\x90\xE6\x93\xAA\x82\xCC PATH "
+    "\x8D\x73\x81\x41\x82\xDC\x82\xBD\x82\xCD\x83\x56\x83\x58\x83\x65\x83\x80\x82\xCC PATH) "
+    "\x82\xF0\x8A\x6D\x82\xA9\x82\xDF\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
+// runplan: {0} は自分のフォルダー {2} ではなく {1} に書き込みます。{1}
+// にあるスクリプトを実行してください (runplan {1}{3})
+inline constexpr Said kScriptElsewhere = {
+    "runplan: {0} writes into {1}, not into its own folder {2}: run the script that lies in {1} "
+    "(runplan {1}{3})",
+    "runplan: {0} \x82\xCD\x8E\xA9\x95\xAA\x82\xCC\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B {2} "
+    "\x82\xC5\x82\xCD\x82\xC8\x82\xAD {1} "
+    "\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x82\xDC\x82\xB7\x81\x42{1} "
+    "\x82\xC9\x82\xA0\x82\xE9\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xF0\x8E\xC0\x8D\x73\x82"
+    "\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2 (runplan {1}{3})"};
+// runplan: --check は cm.bat に使います。cm.bat が作ったインデックスを確かめます
+inline constexpr Said kCheckIsForMerge = {
+    "runplan: --check goes with a cm.bat: it proves the index that the cm.bat built",
+    "runplan: --check \x82\xCD cm.bat \x82\xC9\x8E\x67\x82\xA2\x82\xDC\x82\xB7\x81\x42"
+    "cm.bat "
+    "\x82\xAA\x8D\xEC\x82\xC1\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8A"
+    "\x6D\x82\xA9\x82\xDF\x82\xDC\x82\xB7"};
+
 inline constexpr Said kUsage = {
-    "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh]\r\n"
+    "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --check]\r\n"
     "  SCRIPT     a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
     "  -j N       run N jobs at once (default: one per logical processor; each mknmz\r\n"
     "             holds its own memory)\r\n"
@@ -441,9 +567,11 @@ inline constexpr Said kUsage = {
     "  --restart  ci.bat only: run every group again, its earlier attempt kept aside\r\n"
     "  --refresh  run again only what changed since it was last done: the groups whose\r\n"
     "             folders changed, the merges on their path, the final run\r\n"
+    "  --check    cm.bat only: prove the finished index (each document once, as the\r\n"
+    "             merged groups and the final run's log say) and change nothing\r\n"
     "exit code: 0 every job done; 1 a job failed or was stopped; 2 bad input or a run\r\n"
     "           refused, nothing run; 3 every job done, some error files hold messages\r\n",
-    // 使い方: runplan スクリプト [-j N] [--resume | --restart | --refresh]
+    // 使い方: runplan スクリプト [-j N] [--resume | --restart | --refresh | --check]
     //   スクリプト  Parcelor が作成した ci.bat、または Fuselor が作成した cm.bat
     //   -j N        N 個のジョブを同時に実行 (省略時: 論理プロセッサーの数。mknmz は
     //               それぞれメモリを使います)
@@ -451,10 +579,12 @@ inline constexpr Said kUsage = {
     //   --restart   ci.bat のみ: すべてのグループをもう一度実行 (以前の結果は名前を変えて残す)
     //   --refresh   前回の完了から変わったものだけをもう一度実行: フォルダーが変わった
     //               グループ、その経路のマージ、最後の mknmz
+    //   --check     cm.bat のみ: 完成したインデックスを確かめる (どの文書も 1 回ずつ、マージした
+    //               グループと最後の mknmz のログのとおり)。何も変えません
     // 終了コード: 0 すべて完了、1 失敗または中止したジョブあり、2 入力の誤りまたは
     //             実行を拒否 (何も実行していません)、3 すべて完了、エラーファイルにメッセージあり
     "\x8E\x67\x82\xA2\x95\xFB: runplan \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67 [-j N] [--resume | "
-    "--restart | --refresh]\r\n"
+    "--restart | --refresh | --check]\r\n"
     "  \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67  Parcelor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
     "ci.bat\x81\x41\x82\xDC\x82\xBD\x82\xCD Fuselor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
     "cm.bat\r\n"
@@ -481,6 +611,13 @@ inline constexpr Said kUsage = {
     "              "
     "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x81\x41\x82\xBB\x82\xCC\x8C\x6F\x98\x48\x82\xCC\x83\x7D\x81"
     "\x5B\x83\x57\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz\r\n"
+    "  --check     cm.bat \x82\xCC\x82\xDD: "
+    "\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8A"
+    "\x6D\x82\xA9\x82\xDF\x82\xE9 (\x82\xC7\x82\xCC\x95\xB6\x8F\x91\x82\xE0 1 "
+    "\x89\xF1\x82\xB8\x82\xC2\x81\x41\x83\x7D\x81\x5B\x83\x57\x82\xB5\x82\xBD\r\n"
+    "              \x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC6\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xCC\x83\x8D\x83\x4F\x82\xCC\x82\xC6\x82\xA8\x82\xE8)"
+    "\x81\x42\x89\xBD\x82\xE0\x95\xCF\x82\xA6\x82\xDC\x82\xB9\x82\xF1\r\n"
     "\x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68: 0 \x82\xB7\x82\xD7\x82\xC4\x8A\xAE\x97\xB9\x81\x41"
     "1 "
     "\x8E\xB8\x94\x73\x82\xDC\x82\xBD\x82\xCD\x92\x86\x8E\x7E\x82\xB5\x82\xBD\x83\x57\x83\x87\x83"

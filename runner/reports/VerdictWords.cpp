@@ -61,6 +61,14 @@ std::string RowOf(const Verdict& verdict, const Words& words_) {
       return std::string(words_(t::kUnchanged));
     case Why::kGone:
       return std::string(words_(t::kGone));
+    case Why::kFolderNotRead:
+      return words_(t::kWithReason, {words_(t::kFolderNotRead), verdict.detail});
+    case Why::kNotCounted:
+      return words_(t::kWithReason, {words_(t::kNotCounted), verdict.detail});
+    case Why::kNotProven:
+      return std::string(words_(t::kNotProven));
+    case Why::kProgramNotFound:
+      return words_(t::kWithReason, {words_(t::kProgramNotFound), verdict.detail});
     default:
       return {};
   }

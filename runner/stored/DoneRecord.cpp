@@ -100,8 +100,10 @@ DoneRecord::DoneRecord(platform::FileSystem& fs, std::string indexFolder)
 void DoneRecord::Read() {
   latest_.clear();
   lines_ = 0;
+  lineEnded_ = true;
   if (!fs_.FileExists(Path())) return;
   const std::string text = fs_.ReadAll(Path());
+  lineEnded_ = text.empty() || text.back() == '\n';
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     std::string_view line(text.data() + start, end - start);
@@ -122,9 +124,17 @@ const DoneRecord::Entry* DoneRecord::Find(std::string_view kind, std::string_vie
 
 void DoneRecord::Add(const Entry& entry) {
   const bool fresh = !fs_.FileExists(Path());
+  std::string text = fresh ? std::string(kHead) + "\r\n" : std::string();
+  // A line that a killed run cut short must not take the new entry into it.
+  if (!fresh && !lineEnded_) {
+    const std::string last = fs_.ReadTail(Path(), 1);
+    if (!last.empty() && last != "\n") text = "\r\n";
+  }
   auto file = fs_.Append(Path());
-  file->Write((fresh ? std::string(kHead) + "\r\n" : std::string()) + EntryLine(entry) + "\r\n");
+  lineEnded_ = false;  // until the whole line is out
+  file->Write(text + EntryLine(entry) + "\r\n");
   file->Close();
+  lineEnded_ = true;
   ++lines_;
   latest_[{entry.kind, entry.key}] = entry;
 }
@@ -134,10 +144,20 @@ void DoneRecord::Compact() {
   std::string text = std::string(kHead) + "\r\n";
   for (const auto& [key, entry] : latest_) text += EntryLine(entry) + "\r\n";
   const std::string temporary = Path() + ".tmp";
-  auto file = fs_.Create(temporary);
-  file->Write(text);
-  file->Close();
-  fs_.Replace(temporary, Path());
+  try {
+    auto file = fs_.Create(temporary);
+    file->Write(text);
+    file->Flush();
+    file->Close();
+    fs_.Replace(temporary, Path());
+  } catch (const platform::Error&) {
+    try {
+      fs_.RemoveIfThere(temporary);
+    } catch (const platform::Error&) {
+      // the failure to report is the one that stopped the compaction
+    }
+    throw;
+  }
   lines_ = latest_.size();
 }
 

@@ -16,7 +16,8 @@ namespace runner {
 // refresh trust it rather than the stamps of the summary log. Its text: a head line, then one
 // entry per line, its fields separated by tabs, each field's backslash, tab, CR and LF written
 // as \\, \t, \r and \n (byte by byte, so code page 932 passes as it is). A line cut short by a
-// run that was killed has no line end and is not read.
+// run that was killed has no line end and is not read; the next entry starts on a line of its
+// own. Compaction writes the whole record beside it, flushed, and puts it in its place.
 class DoneRecord {
  public:
   static constexpr std::string_view kName = "runplan.record";
@@ -52,7 +53,8 @@ class DoneRecord {
   platform::FileSystem& fs_;
   std::string indexFolder_;
   std::map<std::pair<std::string, std::string>, Entry> latest_;
-  std::size_t lines_ = 0;  // entries in the file, old ones included
+  std::size_t lines_ = 0;   // entries in the file, old ones included
+  bool lineEnded_ = false;  // the file ends with a line end, as far as this run knows
 };
 
 // An entry as one line of the record, without its line end, and back.

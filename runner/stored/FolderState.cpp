@@ -44,6 +44,26 @@ void Walk(platform::FileSystem& fs, const std::string& top, const std::set<std::
   }
 }
 
+// Gone: its parent folder lists without it, or is gone itself. Whatever else keeps a folder from
+// being listed (no access, a share or drive offline) may pass, and must not take its documents
+// out of the index.
+bool IsGone(platform::FileSystem& fs, const std::string& folder) {
+  namespace path = platform::path;
+  const std::string key = path::FolderKey(folder);
+  const std::string parent = path::FolderOf(key);
+  if (parent.empty() || path::SameFolder(parent, key)) return false;
+  std::vector<std::string> names;
+  try {
+    names = fs.EntryNames(parent);
+  } catch (const platform::Error&) {
+    return IsGone(fs, parent);
+  }
+  const std::string identity = path::FolderIdentity(key);
+  for (const std::string& name : names)
+    if (path::FolderIdentity(path::WithTrailingBackslash(parent) + name) == identity) return false;
+  return true;
+}
+
 bool ByPath(const FolderState::Entry& a, const FolderState::Entry& b) {
   return a.path < b.path;
 }
@@ -58,7 +78,8 @@ std::optional<FolderState> TakeState(platform::FileSystem& fs, const std::string
   try {
     Walk(fs, platform::path::WithTrailingBackslash(folder), identities, state);
   } catch (const platform::Error&) {
-    return std::nullopt;
+    if (IsGone(fs, folder)) return std::nullopt;
+    throw;
   }
   std::sort(state.entries.begin(), state.entries.end(), ByPath);
   return state;

@@ -30,8 +30,10 @@ struct FolderState {
 
 // The state of `folder` (ending with a backslash), leaving out the folders in `skipped` (full
 // paths, each with its trailing backslash) with everything below them. Folders are walked as the
-// planner walks them: a link or junction is a file, never followed. Nothing when the folder
-// cannot be searched (gone, or a share offline).
+// planner walks them: a link or junction is a file, never followed. Nothing when the folder is
+// gone: not found, where its parent folder can be listed. Throws platform::Error, with the
+// platform's message, when it cannot be listed for any other reason (access denied, a share
+// offline): that is no folder gone.
 std::optional<FolderState> TakeState(platform::FileSystem& fs, const std::string& folder,
                                      const std::vector<std::string>& skipped = {});
 

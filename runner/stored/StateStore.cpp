@@ -25,26 +25,42 @@ std::optional<FolderState> StateStore::Kept(const std::string& name) {
 
 void StateStore::Wait(const std::string& name, const FolderState& state) {
   fs_.MakeFolders(folder_);
+  waiting_.erase(name);
   auto file = fs_.Create(Path(name) + ".new");
   file->Write(StateText(state));
+  file->Flush();
   file->Close();
+  waiting_.insert(name);
 }
 
 void StateStore::Keep(const std::string& name) {
-  if (fs_.FileExists(Path(name) + ".new")) fs_.Replace(Path(name) + ".new", Path(name));
+  if (waiting_.erase(name) > 0) {
+    fs_.Replace(Path(name) + ".new", Path(name));
+    return;
+  }
+  // No state of this run waits: a .new there is an earlier run's and tells nothing of what the
+  // job was built from, nor does the kept one now. Without either, the next refresh runs it.
+  fs_.RemoveIfThere(Path(name) + ".new");
+  fs_.RemoveIfThere(Path(name));
 }
 
 void StateStore::Drop(const std::string& name) {
-  if (fs_.FileExists(Path(name) + ".new")) fs_.Remove(Path(name) + ".new");
+  waiting_.erase(name);
+  fs_.RemoveIfThere(Path(name) + ".new");
 }
 
-std::vector<std::optional<FolderState>> TakeStates(platform::FileSystem& fs,
-                                                   const std::vector<std::string>& folders,
-                                                   unsigned width) {
-  std::vector<std::optional<FolderState>> states(folders.size());
+std::vector<TakenState> TakeStates(platform::FileSystem& fs,
+                                   const std::vector<std::string>& folders, unsigned width) {
+  std::vector<TakenState> states(folders.size());
   std::atomic<std::size_t> next{0};
   auto walk = [&] {
-    for (std::size_t i; (i = next++) < folders.size();) states[i] = TakeState(fs, folders[i]);
+    for (std::size_t i; (i = next++) < folders.size();) {
+      try {
+        states[i].state = TakeState(fs, folders[i]);
+      } catch (const platform::Error& error) {
+        states[i].error = error.what();
+      }
+    }
   };
   const unsigned threads =
       static_cast<unsigned>(std::min<std::size_t>(width < 1 ? 1 : width, folders.size()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ class StateStore {
   std::optional<FolderState> Kept(const std::string& name);
   // Writes `state` as waiting under `name`. Throws platform::Error.
   void Wait(const std::string& name, const FolderState& state);
-  // The waiting state becomes the kept one. Throws platform::Error.
+  // The state that waits since this run's Wait becomes the kept one; without one, none is kept
+  // (an earlier run's waiting state is no state of this job). Throws platform::Error.
   void Keep(const std::string& name);
   // The waiting state goes; the kept one stays. Throws platform::Error.
   void Drop(const std::string& name);
@@ -32,12 +34,19 @@ class StateStore {
 
   platform::FileSystem& fs_;
   std::string folder_;
+  std::set<std::string> waiting_;  // the names this run wrote a waiting state for
 };
 
-// The states of `folders`, `width` walks at a time side by side; nothing for a folder that
-// cannot be searched. The file services must allow walks on several threads.
-std::vector<std::optional<FolderState>> TakeStates(platform::FileSystem& fs,
-                                                   const std::vector<std::string>& folders,
-                                                   unsigned width);
+// A folder's state as TakeState took it: the state; nothing for a folder gone; or, in `error`,
+// why the folder could not be listed.
+struct TakenState {
+  std::optional<FolderState> state;
+  std::string error;
+};
+
+// The states of `folders`, `width` walks at a time side by side. The file services must allow
+// walks on several threads.
+std::vector<TakenState> TakeStates(platform::FileSystem& fs,
+                                   const std::vector<std::string>& folders, unsigned width);
 
 }  // namespace runner

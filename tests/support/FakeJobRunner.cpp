@@ -30,19 +30,49 @@ std::string StartedName(const runner::Job& job, const std::string& folder) {
 }  // namespace
 
 void FakeJobRunner::AddIndex(MemoryFileSystem& fs, const std::string& folder, int documents) {
+  std::vector<std::string> names;
+  for (int i = 0; i < documents; ++i) names.push_back(NameOf(folder) + "/doc" + std::to_string(i));
+  AddIndex(fs, folder, names);
+}
+
+void FakeJobRunner::AddIndex(MemoryFileSystem& fs, const std::string& folder,
+                             const std::vector<std::string>& names) {
   fs.AddFolder(folder);
   const std::string base = path::FolderKey(folder) + "\\";
   for (std::string_view name : common::namazu::kWholeIndexFiles)
     fs.AddFile(base + std::string(name), "index");
-  std::string names;
-  for (int i = 0; i < documents; ++i) names += "/doc" + std::to_string(i) + "\n";
-  fs.AddFile(base + "NMZ.r", names + "## indexed: Thu, 17 Dec 2026 05:00:00 +0900\n\n");
-  fs.AddFile(base + "NMZ.t", std::string(static_cast<std::size_t>(documents) * 4, '\x01'));
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  fs.AddFile(base + "NMZ.r", text + "## indexed: Thu, 17 Dec 2026 05:00:00 +0900\n\n");
+  fs.AddFile(base + "NMZ.t", std::string(names.size() * 4, '\x01'));
+}
+
+std::vector<std::string> FakeJobRunner::Names(const MemoryFileSystem& fs,
+                                              const std::string& folder) {
+  std::vector<std::string> names;
+  const std::string text = fs.Content(path::FolderKey(folder) + "\\NMZ.r");
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    const std::string line = text.substr(start, end - start);
+    if (line.empty() || line.rfind("##", 0) == 0) continue;
+    if (line.rfind("# ", 0) == 0) {
+      auto it = std::find(names.begin(), names.end(), line.substr(2));
+      if (it != names.end()) names.erase(it);
+    } else {
+      names.push_back(line);
+    }
+  }
+  return names;
 }
 
 int FakeJobRunner::Documents(const MemoryFileSystem& fs, const std::string& folder) {
   const std::string t = path::FolderKey(folder) + "\\NMZ.t";
-  return fs.Exists(t) ? static_cast<int>(fs.Content(t).size() / 4) : 0;
+  if (!fs.Exists(t)) return 0;
+  const std::string dates = fs.Content(t);
+  int documents = 0;
+  for (std::size_t i = 0; i + 4 <= dates.size(); i += 4)
+    if (dates.compare(i, 4, "\xFF\xFF\xFF\xFF") != 0) ++documents;
+  return documents;
 }
 
 bool FakeJobRunner::HasIndex(const MemoryFileSystem& fs, const std::string& folder) {
@@ -151,25 +181,57 @@ void FakeJobRunner::Act(const runner::Job& job) {
     } else if (fs_.IsFolder(step->result) && HasIndex(fs_, step->inputs.at(0)) &&
                HasIndex(fs_, step->inputs.at(1))) {
       const std::string name = NameOf(step->result);
-      AddIndex(fs_, step->result,
-               Documents(fs_, step->inputs.at(0)) + Documents(fs_, step->inputs.at(1)) -
-                   (jobs_.mergeLoses.count(name) ? jobs_.mergeLoses.at(name) : 0));
+      std::vector<std::string> names = Names(fs_, step->inputs.at(0));
+      for (const std::string& document : Names(fs_, step->inputs.at(1))) names.push_back(document);
+      const std::size_t loses = static_cast<std::size_t>(
+          std::max(jobs_.mergeLoses.count(name) ? jobs_.mergeLoses.at(name) : 0, 0));
+      names.resize(names.size() - std::min(loses, names.size()));
+      AddIndex(fs_, step->result, names);
     }
   }
   if (job.rest) FinalRun(*job.rest);
 }
 
+// An update as mknmz makes it: the documents it deletes stay in NMZ.r, marked after "# ", and
+// in NMZ.t, marked with ones; those it adds follow. Its log's closing figures say both.
 void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
   if (!rest.copied.empty()) CopyFiles(rest.copied, folder_);
   if (!rest.run) return;
-  const int before = Documents(fs_, folder_);
-  const int after =
-      jobs_.finalSourceGone ? 0 : before + jobs_.finalAdds - jobs_.finalDeletes - jobs_.finalLoses;
-  AddIndex(fs_, folder_, after);
   std::string log = "1/1 - file\r\n";
-  if (jobs_.finalDeletes > 0)
-    log += std::string(common::texts::kDeletedDocuments) + "   " +
-           std::to_string(jobs_.finalDeletes) + "\r\n";
+  if (jobs_.finalSourceGone) {
+    AddIndex(fs_, folder_, std::vector<std::string>());
+  } else {
+    std::vector<std::string> kept = Names(fs_, folder_);
+    const auto count = [&](int n) {
+      return std::min(kept.size(), static_cast<std::size_t>(std::max(n, 0)));
+    };
+    kept.resize(kept.size() - count(jobs_.finalLoses));
+    const std::size_t deletes = count(jobs_.finalDeletes);
+    std::vector<std::string> added;
+    for (int i = 0; i < jobs_.finalAdds; ++i) added.push_back("outside/new" + std::to_string(i));
+    AddIndex(fs_, folder_, kept);
+    const std::string base = path::FolderKey(folder_) + "\\";
+    std::string names = fs_.Content(base + "NMZ.r");
+    std::string dates =
+        std::string((kept.size() - deletes) * 4, '\x01') + std::string(deletes * 4, '\xFF');
+    for (std::size_t i = kept.size() - deletes; i < kept.size(); ++i)
+      names += "# " + kept[i] + "\n";
+    if (deletes > 0) names += "## deleted: Thu, 17 Dec 2026 06:00:00 +0900\n\n";
+    for (const std::string& name : added) {
+      names += name + "\n";
+      dates += std::string(4, '\x01');
+    }
+    if (!added.empty()) names += "## indexed: Thu, 17 Dec 2026 06:00:00 +0900\n\n";
+    fs_.AddFile(base + "NMZ.r", names);
+    fs_.AddFile(base + "NMZ.t", dates);
+    log += "[Append]\r\n";
+    if (!added.empty())
+      log += std::string(common::texts::kAddedDocumentsEnglish) + "     " +
+             std::to_string(added.size()) + "\r\n";
+    if (deletes > 0)
+      log +=
+          std::string(common::texts::kDeletedDocuments) + "   " + std::to_string(deletes) + "\r\n";
+  }
   if (!rest.run->logFile.empty()) fs_.AddFile(rest.run->logFile, log + "\r\n");
   if (!rest.run->errorFile.empty())
     fs_.AddFile(rest.run->errorFile,

@@ -78,9 +78,14 @@ class FakeJobRunner : public runner::JobRunner {
   std::chrono::milliseconds Now() override { return now_; }
 
   // A whole index of `documents` documents in `folder`, as mknmz or nmzmerge leave it.
+  // Its documents are named after the folder: "1_0002/doc0", "1_0002/doc1", ...
   static void AddIndex(MemoryFileSystem& fs, const std::string& folder, int documents = 10);
+  static void AddIndex(MemoryFileSystem& fs, const std::string& folder,
+                       const std::vector<std::string>& names);
+  // The documents NMZ.r registers in `folder` and does not mark deleted, in its order.
+  static std::vector<std::string> Names(const MemoryFileSystem& fs, const std::string& folder);
   static bool HasIndex(const MemoryFileSystem& fs, const std::string& folder);
-  // The documents of the index in `folder`: NMZ.t's four bytes a document.
+  // The documents of the index in `folder`: NMZ.t's four bytes a document, not marked deleted.
   static int Documents(const MemoryFileSystem& fs, const std::string& folder);
 
  private:

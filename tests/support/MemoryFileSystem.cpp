@@ -86,6 +86,11 @@ class MemoryOutput : public platform::OutputFile {
     MemoryFileSystem::Node& node = fs_.FileNode(path_);
     node.content.append(bytes);
     node.written = fs_.clock;
+    node.unflushed = true;
+  }
+  void Flush() override {
+    fs_.Use(MemoryFileSystem::Op::kFlush, path_);
+    fs_.FileNode(path_).unflushed = false;
   }
   void Close() override { fs_.Use(MemoryFileSystem::Op::kClose, path_); }
 
@@ -388,6 +393,7 @@ void MemoryFileSystem::Remove(const std::string& path) {
 void MemoryFileSystem::Replace(const std::string& from, const std::string& to) {
   Use(Op::kReplace, to);
   Node moved = FileNode(from);
+  if (moved.unflushed) ++unflushedReplaces;
   Node* target = Find(to);
   if (target != nullptr && (target->folder || target->readOnly))
     throw platform::Error("Access denied", to);

@@ -37,6 +37,7 @@ class MemoryFileSystem : public platform::FileSystem {
     kSeek,
     kHold,
     kDeleteTree,
+    kFlush,
   };
 
   // Paths use backslashes ("D:\src\A"); a trailing backslash is ignored. Parents are made.
@@ -66,6 +67,9 @@ class MemoryFileSystem : public platform::FileSystem {
   platform::LocalTime clock{2026, 12, 15, 4, 0, 0, 0};
   void SetLastWriteTime(const std::string& path, const platform::LocalTime& time);
   int Uses(Op op) const;
+  // Replaces whose file was written and not flushed since: after a power cut, an empty or cut
+  // file in the place of a whole one.
+  int unflushedReplaces = 0;
 
   bool Exists(const std::string& path) const;
   bool IsFolder(const std::string& path) const;
@@ -104,7 +108,8 @@ class MemoryFileSystem : public platform::FileSystem {
     bool sized = false;  // size given without content
     bool searchable = true;
     bool readOnly = false;
-    std::string utf8Name;  // set when the name is not held
+    bool unflushed = false;  // written since its last flush
+    std::string utf8Name;    // set when the name is not held
     platform::LocalTime written;
     std::vector<std::string> children;
   };

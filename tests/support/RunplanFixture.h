@@ -16,6 +16,11 @@ namespace testing_support {
 // runplan over an in-memory disk, whose jobs the fake job runner runs by what they are (see
 // FakeJobs). Scripts are written at 04:00, the checkers stamp their lines at 05:00.
 struct RunplanFixture : FakeJobs {
+  // The drives of the tests' scripts: a source folder on one of them that is not there is gone.
+  RunplanFixture() {
+    fs.AddFolder("C:\\");
+    fs.AddFolder("D:\\");
+  }
   MemoryFileSystem fs;
   FakeSystem system;
   FakeProcesses processes{fs};  // the console's title, the processors, Ctrl+C caught

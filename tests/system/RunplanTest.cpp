@@ -20,8 +20,9 @@ TEST(RunplanProgram, ChecksItsInputAndRunsNoScriptWithoutTheWindowsInterpreter) 
     return RunCommand(runplan + " " + arguments + " 2>" + Quoted(err));
   };
   EXPECT_EQ(run(""), 2);
-  EXPECT_NE(Read(err).find("usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh]"),
-            std::string::npos);
+  EXPECT_NE(
+      Read(err).find("usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --check]"),
+      std::string::npos);
   EXPECT_EQ(run(Quoted(script) + " -j 0"), 2);
   EXPECT_EQ(run(Quoted(temp.path() / "none.bat")), 2);
   EXPECT_NE(Read(err).find("cannot read the script"), std::string::npos) << Read(err);
