@@ -16,4 +16,11 @@ struct ScriptKind {
 
 ScriptKind KindOfScript(std::string_view bytes, std::string_view indexFolder);
 
+// The index folder that a script's lines write into, by their structure alone: the folder that
+// holds the group folders its indexer lines write into (1_0001, ...), the round-1 inputs of its
+// merges and copies and the result folders of its merges. Empty when the lines name no such
+// folder by an absolute path, or `scriptFolder` is one of those they name: the script belongs
+// where it lies.
+std::string FolderScriptBelongsIn(std::string_view bytes, std::string_view scriptFolder);
+
 }  // namespace common

@@ -1,6 +1,7 @@
 #include "runner/RunPlan.h"
 
 #include "common/ErrorText.h"
+#include "common/ScriptKind.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "platform/System.h"
@@ -10,6 +11,7 @@
 #include "runner/policies/ExitCodes.h"
 #include "runner/policies/IndexPolicy.h"
 #include "runner/policies/MergePolicy.h"
+#include "runner/policies/ProveIndex.h"
 #include "runner/policies/ScriptRun.h"
 #include "runner/reports/ConsolePrinter.h"
 #include "runner/reports/Texts.h"
@@ -69,6 +71,30 @@ std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options
   return std::nullopt;
 }
 
+// runplan cm.bat --check: the finished index proven as after a final run, under the run's lock
+// so that no run writes it meanwhile; nothing is written but the lock.
+int CheckIndex(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
+               const JobList& jobs, Observer& console, const Words& words) {
+  if (jobs.kind != BatchKind::kMerge || jobs.jobs.empty())
+    return Refuse(system, words(t::kCheckIsForMerge));
+  std::optional<RunLock> lock;
+  try {
+    lock = RunLock::Take(fs, jobs.indexFolder, processes.CurrentId(), system.Now());
+  } catch (const RunLock::Held& held) {
+    return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
+  } catch (const platform::Error& error) {
+    return Refuse(system, words(t::kError, {common::ErrorText(error, words.language())}));
+  }
+  const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, IndexOfMergeJobs(jobs)));
+  console.Say(said::Proven{jobs.indexFolder, proof});
+  try {
+    lock->Release();
+  } catch (const platform::Error& error) {
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
+  }
+  return proof->Holds() ? kAllDone : kFailed;
+}
+
 }  // namespace
 
 int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
@@ -98,7 +124,14 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
   try {
     // The script's folder is where its jobs run and where its relative paths start.
     const std::string scriptPath = fs.FullPath(options.script);
-    jobs = ReadJobs(fs.ReadAll(options.script), path::FolderOf(scriptPath), scriptName);
+    const std::string bytes = fs.ReadAll(options.script);
+    const std::string folder = path::FolderOf(scriptPath);
+    // A copy elsewhere would run its groups with all.log, the record and the lock in the wrong
+    // folder, or be taken for a script of nothing.
+    if (const std::string home = common::FolderScriptBelongsIn(bytes, folder); !home.empty())
+      return Refuse(
+          system, words(t::kScriptElsewhere, {scriptPath, home, folder, path::NameOf(scriptPath)}));
+    jobs = ReadJobs(bytes, folder, scriptName);
   } catch (const platform::Error& error) {
     return Refuse(system,
                   words(t::kCannotReadScript, {common::ErrorText(error, words.language())}));
@@ -110,6 +143,7 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
                words(error.is == ScriptError::Is::kBothKinds ? t::kBothKinds : t::kNoKind)}));
   }
   ConsolePrinter console(system, processes, scriptName, words);
+  if (options.check) return CheckIndex(fs, system, processes, jobs, console, words);
   if (jobs.jobs.empty()) {
     console.Say(said::NothingToRun{});
     return kAllDone;

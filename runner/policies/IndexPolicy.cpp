@@ -142,6 +142,7 @@ class IndexPolicy : public Policy {
     }
     Verdict verdict = JudgeGroup(*job.group);
     verdict.exitCode = end.code;
+    TellProgramNotFound(run_.fs, end.output, job.group->errorFile, verdict);
     Ended(number, job, verdict);
     return verdict;
   }

@@ -19,4 +19,10 @@ Verdict JudgeIndexerRun(const ScriptRun& run, const std::string& logFile,
 // Whether `folder` lacks a whole index; the verdict then names the files it lacks, and why.
 bool LacksWholeIndex(platform::FileSystem& fs, const std::string& folder, Verdict& verdict);
 
+// A failed job whose command interpreter found no program of a line's name: its words are in the
+// job's console output, or in `errorFile` where the line sent them. The verdict then says so,
+// with cmd's line, instead of a failed index.
+void TellProgramNotFound(platform::FileSystem& fs, const std::string& output,
+                         const std::string& errorFile, Verdict& verdict);
+
 }  // namespace runner

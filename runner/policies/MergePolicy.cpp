@@ -136,6 +136,7 @@ class MergePolicy : public Policy {
   Verdict Judge(std::size_t number, const Job& job, const JobRunner::Ended& end) override {
     if (job.step) {
       Verdict verdict = JudgeStep(*job.step);
+      TellProgramNotFound(run_.fs, end.output, {}, verdict);
       if (verdict.is == Is::kDone) {
         run_.record.Add(
             {"step",
@@ -151,6 +152,8 @@ class MergePolicy : public Policy {
     verdict.exitCode = end.code;
     if (job.rest) {
       verdict = JudgeFinalLines(job, end);
+      TellProgramNotFound(run_.fs, end.output, job.rest->run ? job.rest->run->errorFile : "",
+                          verdict);
       FinalEnded(*job.rest, verdict.is == Is::kDone);
     }
     return verdict;

@@ -154,8 +154,9 @@ void FakeJobRunner::Index(const common::IndexGroup& group) {
   log += status.outcome == Outcome::kNotEnded ? "mknmz: cannot open the folder\r\n" : "\r\n";
   if (!group.logFile.empty()) fs_.AddFile(group.logFile, log);
   if (!group.errorFile.empty())
-    fs_.AddFile(group.errorFile,
-                status.outcome == Outcome::kMessages ? "pdftotext: warning\r\n" : "");
+    fs_.AddFile(group.errorFile, jobs_.errorsOf.count(name)             ? jobs_.errorsOf.at(name)
+                                 : status.outcome == Outcome::kMessages ? "pdftotext: warning\r\n"
+                                                                        : "");
   if (!group.checker) return;
   const common::CheckerCall& checker = *group.checker;
   if (checker.summaryLog.empty() || jobs_.silentCheckers.count(name)) return;
@@ -206,6 +207,7 @@ void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
       return std::min(kept.size(), static_cast<std::size_t>(std::max(n, 0)));
     };
     kept.resize(kept.size() - count(jobs_.finalLoses));
+    for (std::size_t i = 0; i < count(jobs_.finalDoubles); ++i) kept[kept.size() - 1 - i] = kept[i];
     const std::size_t deletes = count(jobs_.finalDeletes);
     std::vector<std::string> added;
     for (int i = 0; i < jobs_.finalAdds; ++i) added.push_back("outside/new" + std::to_string(i));

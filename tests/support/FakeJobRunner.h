@@ -44,6 +44,9 @@ struct FakeJobs {
   int finalAdds = 0;
   int finalDeletes = 0;
   int finalLoses = 0;  // documents lost beyond those its log says it deleted
+  // Documents it registers twice, each in the place of another it loses: the count agrees.
+  int finalDoubles = 0;
+  std::map<std::string, std::string> errorsOf;  // a group's error file, by group folder name
   bool finalSourceGone = false;
   std::map<std::string, int> mergeLoses;        // by result folder name: documents a merge drops
   std::map<std::string, std::string> outputOf;  // what a job writes on its console, by name

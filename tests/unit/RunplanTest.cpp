@@ -740,6 +740,216 @@ TEST(RunplanRefresh, MergesOnlyOnAChangedPath) {
   EXPECT_EQ(f.Started(), Lines{"idx"}) << "a file outside every group: the final run alone";
 }
 
+// ---- the finished index proven ----
+
+// The final run registers documents twice in the place of others, the count agreeing (as after
+// a stopped final run's leftovers): the proof names them, keeps the index, and a refresh mends it.
+TEST(RunplanProof, AFinalIndexWithDocumentsDoubledFailsAndARefreshMendsIt) {
+  MergeRun f(3);
+  f.finalDoubles = 2;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 1) << f.system.out;
+  EXPECT_EQ(f.VerdictOf("final lines").why, Verdict::Why::kNotProven);
+  const std::string out = f.system.out;
+  EXPECT_NE(out.find("runplan: the finished index C:\\idx\\ does not hold what went into it: 2 "
+                     "documents registered more than once (1_0001/doc0, 1_0001/doc1); 2 "
+                     "documents of the merged groups missing (1_0003/doc8, 1_0003/doc9); it is "
+                     "kept as it is, and runplan cm.bat --refresh builds it again"),
+            std::string::npos)
+      << out;
+  const std::string kept = f.fs.Content("C:\\idx\\NMZ.r");
+  EXPECT_EQ(f.Documents("C:\\idx"), 30);
+
+  // On demand, for the index as it stands: the same finding, nothing written.
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 1);
+  EXPECT_NE(f.system.out.find("2 documents registered more than once"), std::string::npos);
+  EXPECT_EQ(f.fs.Content("C:\\idx\\NMZ.r"), kept);
+
+  f.finalDoubles = 0;
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Lines{"idx"});
+  EXPECT_NE(f.system.out.find("runplan: the finished index C:\\idx\\ holds each of its 30 "
+                              "documents once: 30 of the merged groups, 0 added and 0 deleted by "
+                              "the final run"),
+            std::string::npos)
+      << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\ci.bat", "--check"}), 2) << "no index to prove";
+}
+
+// The final run is held to its index in every form of the final lines.
+TEST(RunplanProof, TheFinalRunIsJudgedByItsIndexAlways) {
+  {
+    SCOPED_TRACE("a final run without a log: its exit code alone said done");
+    MergeRun f(2);
+    std::string script = f.fs.Content("C:\\idx\\cm.bat");
+    script.replace(script.find(" 1>99mknmz.log 2>99mknmz.err"),
+                   std::string(" 1>99mknmz.log 2>99mknmz.err").size(), "");
+    f.fs.AddFile("C:\\idx\\cm.bat", script);
+    f.finalLoses = 3;
+    EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 1) << f.system.out;
+    EXPECT_EQ(f.VerdictOf("final lines").why, Verdict::Why::kLostDocuments);
+  }
+  {
+    SCOPED_TRACE("the merged index cannot be counted: the document checks stay on");
+    MergeRun f(0);  // the final run updates the index that the folder holds
+    f.AddIndex("C:\\idx");
+    f.fs.FileNode("C:\\idx\\NMZ.t").content += "x";
+    f.finalLoses = 10;
+    EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 1) << f.system.out;
+    EXPECT_EQ(f.VerdictOf("final lines").why, Verdict::Why::kNotCounted);
+    EXPECT_NE(f.system.out.find("runplan: the documents of the index in C:\\idx\\ cannot be "
+                                "counted"),
+              std::string::npos)
+        << f.system.out;
+  }
+  {
+    SCOPED_TRACE("added and deleted as its log says");
+    MergeRun f(2);
+    f.finalAdds = 4;
+    f.finalDeletes = 3;
+    EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+    EXPECT_EQ(f.Documents("C:\\idx"), 21);
+  }
+}
+
+// A Ctrl+C in the final mknmz can leave its temporary files without its lock: before any job,
+// Namazu's leftovers in the folder it writes are removed and named.
+TEST(RunplanProof, NamazusLeftoversGoBeforeEveryJob) {
+  MergeRun f(2);
+  for (const char* name : {"NMZ.r.tmp", "NMZ.t.tmp", "NMZ.field.uri.tmp"})
+    f.fs.AddFile(std::string("C:\\idx\\") + name, "of a stopped run");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+  auto removed = f.recorder.Said<runner::said::RemovedLeftovers>();
+  ASSERT_EQ(removed.size(), 1u);
+  EXPECT_EQ(removed[0].folder, "C:\\idx\\");
+  EXPECT_EQ(removed[0].names, (Lines{"NMZ.r.tmp", "NMZ.t.tmp", "NMZ.field.uri.tmp"}));
+  EXPECT_FALSE(f.fs.Exists("C:\\idx\\NMZ.r.tmp"));
+
+  IndexRun g(IndexScript({1}));
+  g.fs.AddFile(Group(1) + "\\NMZ.lock", "");
+  g.fs.AddFile(Group(1) + "\\NMZ.i.tmp", "");
+  g.fs.AddFile(Group(1) + ".log", "");
+  EXPECT_EQ(g.Run({kScript, "--resume"}), 0) << g.system.out;
+  EXPECT_FALSE(g.fs.Exists(Group(1) + "\\NMZ.lock"));
+}
+
+// ---- what the run says of its own failures ----
+
+// A group folder whose listing fails for another reason than being gone (rights changed, a
+// share's hiccup) fails the group, and its index stays for the merge.
+TEST(RunplanRefresh, AFolderThatCannotBeListedFailsItsGroupAndKeepsItsIndex) {
+  IndexRun f(IndexScript({1, 2, 3}));
+  AddSources(f, {1, 2, 3});
+  EXPECT_EQ(f.Run({kScript}), 0);
+  f.fs.SetUnsearchable("D:\\src\\2");
+  f.fs.RemoveTree("D:\\src\\3");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 1) << f.system.out;
+  EXPECT_TRUE(f.starts.empty());
+  const Verdict verdict = f.VerdictOf("1_0002");
+  EXPECT_EQ(verdict.why, Verdict::Why::kFolderNotRead);
+  EXPECT_TRUE(f.HasIndex(Group(2))) << "its documents stay in the merge";
+  EXPECT_FALSE(f.fs.Exists(Group(2) + ".old1"));
+  EXPECT_NE(f.system.out.find("runplan: 1_0002: its folder cannot be listed (Access denied: "
+                              "D:\\src\\2\\)"),
+            std::string::npos)
+      << f.system.out;
+  EXPECT_EQ(f.VerdictOf("1_0003").why, Verdict::Why::kGone) << "gone: its parent lists";
+}
+
+// cmd runs a script anywhere, its paths being absolute; runplan keeps its record, lock and the
+// checkers' all.log in the script's folder, so a copy elsewhere is refused with where it belongs.
+TEST(Runplan, AScriptRunWhereItDoesNotLieIsRefused) {
+  MergeRun f(2);
+  f.WriteScript(kScript, IndexScript({1, 2}));
+  f.fs.AddFolder("D:\\copies");
+  for (const char* name : {"ci.bat", "cm.bat"}) {
+    SCOPED_TRACE(name);
+    const std::string copy = std::string("D:\\copies\\") + name;
+    f.fs.AddFile(copy, f.fs.Content(std::string("C:\\idx\\") + name));
+    EXPECT_EQ(f.Run({copy}), 2);
+    EXPECT_NE(f.system.err.find("runplan: " + copy +
+                                " writes into C:\\idx\\, not into its own "
+                                "folder D:\\copies\\: run the script that lies in C:\\idx\\ "
+                                "(runplan C:\\idx\\" +
+                                name + ")"),
+              std::string::npos)
+        << f.system.err;
+    EXPECT_TRUE(f.starts.empty());
+  }
+}
+
+// cmd's "not recognised" for mknmz or nmzmerge is said as such, not as a failed index.
+TEST(Runplan, AProgramNotFoundIsNamedSo) {
+  // 'mknmz' を内部または外部コマンド、バッチ スクリプトとして認識できません。
+  const std::string wine =
+      "'mknmz' \x82\xF0\x93\xE0\x95\x94\x82\xDC\x82\xBD\x82\xCD\x8A\x4F\x95\x94\x83\x52\x83\x7D\x83"
+      "\x93\x83\x68\x81\x41\x83\x6F\x83\x62\x83\x60 "
+      "\x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67\x82\xC6\x82\xB5\x82\xC4\x94\x46\x8E\xAF\x82\xC5\x82"
+      "\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42";
+  IndexRun f(IndexScript({1, 2}));
+  f.statusOf = {{"1_0002", 3}};
+  f.errorsOf = {{"1_0002", wine + "\r\n"}};
+  EXPECT_EQ(f.Run({kScript}), 1);
+  EXPECT_EQ(f.VerdictOf("1_0002").why, Verdict::Why::kProgramNotFound);
+  EXPECT_NE(f.system.out.find("runplan: 1_0002: the program was not found (" + wine +
+                              "): check the PATH"),
+            std::string::npos)
+      << f.system.out;
+
+  MergeRun m(2);
+  m.fs.Remove(Group(2) + "\\NMZ.t");
+  m.outputOf = {{"2_0001",
+                 "'nmzmerge' is not recognized as an internal or external command,\r\n"
+                 "operable program or batch file.\r\n"}};
+  EXPECT_EQ(m.Run({"C:\\idx\\cm.bat"}), 1);
+  EXPECT_EQ(m.VerdictOf("round 2 2_0001").why, Verdict::Why::kProgramNotFound);
+}
+
+// ---- the stored files ----
+
+TEST(RunplanStored, WhatIsPutInPlaceIsFlushedAndCompactionLosesNoRun) {
+  IndexRun f(IndexScript({1, 2}));
+  AddSources(f, {1, 2});
+  EXPECT_EQ(f.Run({kScript}), 0);
+  for (int run = 0; run < 12; ++run) {
+    f.fs.AddFile("D:\\src\\1\\f" + std::to_string(run + 10), "changed");
+    EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  }
+  EXPECT_GT(f.fs.Uses(Op::kReplace), 12);
+  EXPECT_EQ(f.fs.unflushedReplaces, 0);
+
+  // The compaction after the closing report fails: the run stays done, the record as it was.
+  for (int run = 0; run < 20; ++run) {
+    f.fs.AddFile("D:\\src\\1\\g" + std::to_string(run), "changed");
+    f.fs.onUse = [&](Op op, const std::string& path) {
+      if (op == Op::kReplace && path == "C:\\idx\\runplan.record") f.fs.FailNth(Op::kReplace, 1);
+    };
+    EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+    f.fs.onUse = nullptr;
+    if (!f.recorder.Said<runner::said::RecordNotCompacted>().empty()) break;
+  }
+  ASSERT_EQ(f.recorder.Said<runner::said::RecordNotCompacted>().size(), 1u);
+  EXPECT_FALSE(f.fs.Exists("C:\\idx\\runplan.record.tmp"));
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0);
+  EXPECT_TRUE(f.starts.empty()) << "the record kept every run";
+}
+
+// A state waiting from an earlier run tells nothing of what a group was built from now.
+TEST(RunplanStored, AStaleWaitingStateIsNeverKept) {
+  IndexRun f(IndexScript({1}));
+  AddSources(f, {1});
+  EXPECT_EQ(f.Run({kScript}), 0);
+  const std::string stale = "5\t1\tf0\n";
+  f.fs.AddFile("C:\\idx\\runplan.state\\1_0001.new", stale);
+  f.fs.RemoveTree("D:\\src\\1");  // no state taken, the group runs again
+  EXPECT_EQ(f.Run({kScript, "--restart"}), 0) << f.system.out;
+  EXPECT_NE(f.fs.Content("C:\\idx\\runplan.state\\1_0001"), stale);
+  EXPECT_FALSE(f.fs.Exists("C:\\idx\\runplan.state\\1_0001.new"));
+}
+
 // Every file operation of a run made to fail once: the run never reports success for work that
 // was not done, and no failure escapes as a crash.
 TEST(RunplanFaults, NoFileFailureIsReportedAsSuccess) {
