@@ -71,6 +71,30 @@ std::optional<std::string> CheckIndexRun(platform::FileSystem& fs, const Options
   return std::nullopt;
 }
 
+// Takes the lock of the index folder into `lock`: one run at a time works there. The exit code
+// of the refusal when another run holds it or it cannot be made.
+std::optional<int> TakeLock(platform::FileSystem& fs, platform::System& system,
+                            platform::Processes& processes, const std::string& folder,
+                            const Words& words, std::optional<RunLock>& lock) {
+  try {
+    lock = RunLock::Take(fs, folder, processes.CurrentId(), system.Now());
+  } catch (const RunLock::Held& held) {
+    return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
+  } catch (const platform::Error& error) {
+    return Refuse(system, words(t::kError, {common::ErrorText(error, words.language())}));
+  }
+  return std::nullopt;
+}
+
+// Lets go of the lock at the end; a failure to is said and changes no outcome.
+void ReleaseLock(RunLock& lock, platform::System& system, const Words& words) {
+  try {
+    lock.Release();
+  } catch (const platform::Error& error) {
+    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
+  }
+}
+
 // runplan cm.bat --check: the finished index proven as after a final run, under the run's lock
 // so that no run writes it meanwhile; nothing is written but the lock.
 int CheckIndex(platform::FileSystem& fs, platform::System& system, platform::Processes& processes,
@@ -78,20 +102,12 @@ int CheckIndex(platform::FileSystem& fs, platform::System& system, platform::Pro
   if (jobs.kind != BatchKind::kMerge || jobs.jobs.empty())
     return Refuse(system, words(t::kCheckIsForMerge));
   std::optional<RunLock> lock;
-  try {
-    lock = RunLock::Take(fs, jobs.indexFolder, processes.CurrentId(), system.Now());
-  } catch (const RunLock::Held& held) {
-    return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
-  } catch (const platform::Error& error) {
-    return Refuse(system, words(t::kError, {common::ErrorText(error, words.language())}));
-  }
+  if (const std::optional<int> refused =
+          TakeLock(fs, system, processes, jobs.indexFolder, words, lock))
+    return *refused;
   const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, IndexOfMergeJobs(jobs)));
   console.Say(said::Proven{jobs.indexFolder, proof});
-  try {
-    lock->Release();
-  } catch (const platform::Error& error) {
-    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
-  }
+  ReleaseLock(*lock, system, words);
   return proof->Holds() ? kAllDone : kFailed;
 }
 
@@ -160,13 +176,9 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
                     words, console);
   Observers printer({&console, &trace, watcher});
   std::optional<RunLock> lock;
-  try {
-    lock = RunLock::Take(fs, jobs.indexFolder, processes.CurrentId(), system.Now());
-  } catch (const RunLock::Held& held) {
-    return Refuse(system, words(t::kLockHeld, {held.holder, held.path}));
-  } catch (const platform::Error& error) {
-    return Refuse(system, words(t::kError, {common::ErrorText(error, words.language())}));
-  }
+  if (const std::optional<int> refused =
+          TakeLock(fs, system, processes, jobs.indexFolder, words, lock))
+    return *refused;
   int code = kFailed;
   try {
     if (lock->TakenOver()) printer.Say(said::TookOverLock{*lock->TakenOver()});
@@ -196,11 +208,7 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
     code = kFailed;
   }
-  try {
-    lock->Release();
-  } catch (const platform::Error& error) {
-    system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
-  }
+  ReleaseLock(*lock, system, words);
   return code;
 }
 

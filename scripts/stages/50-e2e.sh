@@ -10,6 +10,8 @@
 # them again; a second run is refused while the first holds the lock, which a killed run leaves
 # to be taken over; Ctrl+C stops the lanes. An index folder named like a round folder, Namazu
 # reached by a PATH line in the scripts, and a new plan into a used folder give the right index.
+# A stopped mknmz's leftovers in the index folder are removed before the final run, and every
+# finished index is proven, after its final run and with --check.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -311,6 +313,60 @@ if lanes_chain "$lanes"; then
 else
   echo "FAIL: runplan.exe did not run the chain"
   cat "$lanes/ci.out" "$lanes/cm.out" 2>/dev/null | iconv -c -f CP932 -t UTF-8 | tail -n 30
+  status=1
+fi
+lap "checked"
+
+# What a stopped final mknmz leaves when it outlives the stop (under Wine the Linux mknmz behind
+# the stand-in does, as an indexer does on Windows when the machine or runplan is killed): its
+# temporary files without its lock. Made here by a real mknmz killed once NMZ.r.tmp is written,
+# and put into a finished index folder. The next runplan cm.bat removes and names them, and its
+# final run leaves every file once, proven; runplan cm.bat --check proves the index again.
+leftovers() {
+  local index=$1 tree=$2 scratch pid code failed=0 folder
+  e2e_plan "$tree" "$index" 50 100000000 || return
+  e2e_runplan "$index" ci.bat ci.out -j 2 || { echo "FAIL: ci.bat"; return 1; }
+  e2e_fuse "$index" || return
+  e2e_runplan "$index" cm.bat cm.out -j 2 || { echo "FAIL: cm.bat"; return 1; }
+  scratch=$(mktemp -d)
+  (exec mknmz -U -O "$scratch" "$(realpath "$tree")" >/dev/null 2>&1) &
+  pid=$!
+  for _ in $(seq 600); do
+    [ -s "$scratch/NMZ.r.tmp" ] && break
+    sleep 0.05
+  done
+  kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  cp "$scratch"/NMZ.*.tmp "$index/" 2>/dev/null || true
+  rm -rf "$scratch"
+  [ -s "$index/NMZ.r.tmp" ] || { echo "FAIL: the stopped mknmz left no NMZ.r.tmp"; return 1; }
+  code=0
+  e2e_runplan "$index" cm.bat again-cm.out -j 2 || code=$?
+  lap "runplan.exe cm.bat over $(find "$index" -maxdepth 1 -name 'NMZ.*.tmp' | wc -l) files of a stopped mknmz, exit code $code"
+  [ "$code" = 0 ] || { echo "FAIL: exit code $code"; failed=1; }
+  folder="$(windows_path "$index")\\"
+  said_in "$index/again-cm.out" ja kRemovedLeftovers "$folder" "NMZ." ||
+    { echo "FAIL: the leftovers were not named"; failed=1; }
+  [ -z "$(find "$index" -maxdepth 1 -name 'NMZ.*.tmp')" ] ||
+    { echo "FAIL: leftovers remain"; failed=1; }
+  said_in "$index/again-cm.out" ja kProven "$folder" ||
+    { echo "FAIL: the finished index was not proven"; failed=1; }
+  code=0
+  e2e_runplan "$index" cm.bat check.out --check || code=$?
+  lap "runplan.exe cm.bat --check, exit code $code"
+  [ "$code" = 0 ] && said_in "$index/check.out" ja kProven "$folder" ||
+    { echo "FAIL: --check gave exit code $code"; failed=1; }
+  [ "$failed" = 0 ] || show "$index/again-cm.out" | tail -n 20
+  return $failed
+}
+
+echo "e2e: a stopped mknmz's leftovers in the index folder"
+mkdir -p "$work/leftovers"
+cp -r sample/tree "$work/leftovers/tree"
+if leftovers "$work/leftovers/index" "$work/leftovers/tree"; then
+  python3 tests/e2e/chain_result.py check "$work/leftovers/index" "$work/leftovers/tree" ||
+    status=1
+else
   status=1
 fi
 lap "checked"

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
+#include "runner/stored/DoneRecord.h"
+#include "runner/stored/FolderState.h"
 #include "tests/support/MemoryFileSystem.h"
 
 // Each file the programs hand each other, written from a model and read back: the same model.
@@ -130,6 +134,46 @@ void RunRecordRoundTrip(const std::vector<std::string>& t) {
     __builtin_trap();
 }
 
+// runplan's record: an entry as a line and back, and appended after a line that a killed run
+// cut short: found again, whole.
+void DoneRecordRoundTrip(const std::vector<std::string>& t) {
+  if (t[0].empty() || t[1].empty()) return;
+  const runner::DoneRecord::Entry entry{t[0], t[1], {t[2], t[3], ""}};
+  const std::optional<runner::DoneRecord::Entry> line =
+      runner::ReadEntryLine(runner::EntryLine(entry));
+  if (!line || *line != entry) __builtin_trap();
+  std::string torn = t[3];
+  torn.erase(std::remove(torn.begin(), torn.end(), '\n'), torn.end());
+  testing_support::MemoryFileSystem fs;
+  fs.AddFolder("C:\\idx");
+  fs.AddFile("C:\\idx\\runplan.record", "runplan record 1\r\n" + torn);
+  runner::DoneRecord record(fs, "C:\\idx\\");
+  record.Read();
+  record.Add(entry);
+  runner::DoneRecord back(fs, "C:\\idx\\");
+  back.Read();
+  const runner::DoneRecord::Entry* found = back.Find(entry.kind, entry.key);
+  if (found == nullptr || *found != entry) __builtin_trap();
+}
+
+// A folder's state as runplan keeps it, and back: of names a folder search gives.
+void FolderStateRoundTrip(const std::vector<std::string>& t) {
+  runner::FolderState state;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (!Plausible(t[i])) return;
+    const bool folder = i % 2 == 1;
+    const std::uint64_t size = folder ? 0 : std::uint64_t{t[i].size()} << (8 * i);
+    state.entries.push_back({folder ? t[i] + "\\" : t[i], size, folder ? 0 : 1000 + i});
+    if (!folder && !path::EndsWithBackslash(t[i])) {
+      ++state.files;
+      state.bytes += size;
+    }
+  }
+  const std::optional<runner::FolderState> back = runner::ReadStateText(runner::StateText(state));
+  if (!back || !(*back == state) || back->files != state.files || back->bytes != state.bytes)
+    __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -142,5 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   SummaryLineRoundTrip(t);
   RunRecordRoundTrip(t);
+  DoneRecordRoundTrip(t);
+  FolderStateRoundTrip(t);
   return 0;
 }

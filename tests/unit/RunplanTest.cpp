@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -950,37 +952,105 @@ TEST(RunplanStored, AStaleWaitingStateIsNeverKept) {
   EXPECT_FALSE(f.fs.Exists("C:\\idx\\runplan.state\\1_0001.new"));
 }
 
-// Every file operation of a run made to fail once: the run never reports success for work that
-// was not done, and no failure escapes as a crash.
-TEST(RunplanFaults, NoFileFailureIsReportedAsSuccess) {
-  const Op ops[] = {Op::kCreate, Op::kWrite,  Op::kClose,  Op::kOpenRead, Op::kRead,
-                    Op::kSeek,   Op::kExists, Op::kRemove, Op::kMove,     Op::kLastWriteTime};
-  auto prepare = [](RunplanFixture& f) {
+// Every use of every file operation of a run made to fail once, for each way of running the
+// scripts: the run never reports success for work that was not done, no failure escapes as a
+// crash, and a clean run after it ends done with every group whole and the index proven.
+TEST(RunplanFaults, AfterAnyFileFailureACleanRunEndsDoneWithEveryGroupWhole) {
+  const Op ops[] = {Op::kListFolder, Op::kNextEntry,  Op::kMakeFolders,   Op::kCreate,
+                    Op::kAppend,     Op::kOpenRead,   Op::kRead,          Op::kWrite,
+                    Op::kClose,      Op::kSize,       Op::kExists,        Op::kRemove,
+                    Op::kReplace,    Op::kMove,       Op::kLastWriteTime, Op::kSeek,
+                    Op::kHold,       Op::kDeleteTree, Op::kFlush};
+  const std::string cm = "C:\\idx\\cm.bat";
+  auto groups = [](RunplanFixture& f) {
     f.fs.AddFolder("C:\\idx");
-    f.WriteScript(kScript, IndexScript({1, 2}));
-    f.fs.AddFile("C:\\idx\\all.log", Group(2) + ".log,3, 4.63711700000000E+0004\r\n");
-    f.fs.AddFolder(Group(2));
+    f.WriteScript(kScript, IndexScript({1, 2, 3}));
+    AddSources(f, {1, 2, 3});
   };
-  RunplanFixture clean;
-  prepare(clean);
-  ASSERT_EQ(clean.Run({kScript, "--resume"}), 0);
+  auto merges = [&](RunplanFixture& f) {
+    groups(f);
+    ASSERT_EQ(f.Run({kScript}), 0);
+    testing_support::RecordingObserver observer;
+    merger::WriteMergeBatch(f.fs, "C:\\idx", {3, "D:\\src\\", "C:\\idx\\"}, observer);
+  };
+  struct Scenario {
+    const char* what;
+    std::function<void(RunplanFixture&)> prepare;
+    Lines run;    // the run whose file operations fail
+    Lines again;  // the clean run after it
+  };
+  const Scenario scenarios[] = {
+      {"ci.bat", groups, {kScript}, {kScript, "--resume"}},
+      {"ci.bat --resume",
+       [&](RunplanFixture& f) {
+         groups(f);
+         f.fs.AddFile("C:\\idx\\all.log", Group(2) + ".log,3, 4.63711700000000E+0004\r\n");
+         f.fs.AddFolder(Group(2));
+       },
+       {kScript, "--resume"},
+       {kScript, "--resume"}},
+      {"ci.bat --refresh",
+       [&](RunplanFixture& f) {
+         groups(f);
+         ASSERT_EQ(f.Run({kScript}), 0);
+         f.fs.AddFile("D:\\src\\2\\added.txt", "new");
+         f.fs.RemoveTree("D:\\src\\3");
+       },
+       {kScript, "--refresh"},
+       {kScript, "--refresh"}},
+      {"cm.bat", merges, {cm}, {cm}},
+      {"cm.bat --refresh",
+       [&](RunplanFixture& f) {
+         merges(f);
+         ASSERT_EQ(f.Run({cm}), 0);
+         f.fs.clock.hour = 7;
+         f.AddIndex(Group(3), 12);
+         f.fs.AddFile("D:\\src\\outside.txt", "of no group");
+       },
+       {cm, "--refresh"},
+       {cm, "--refresh"}},
+  };
   int cases = 0;
-  for (Op op : ops) {
-    for (int n = 1; n <= clean.fs.Uses(op); ++n) {
-      SCOPED_TRACE(std::to_string(static_cast<int>(op)) + " use " + std::to_string(n));
-      RunplanFixture f;
-      prepare(f);
-      f.fs.FailNth(op, n);
-      const int code = f.Run({kScript, "--resume"});
-      ++cases;
-      if (code == 0) {
-        EXPECT_TRUE(f.HasIndex(Group(1)) && f.HasIndex(Group(2))) << f.system.out;
-      } else {
-        EXPECT_NE(f.system.out + f.system.err, "");
+  for (const Scenario& scenario : scenarios) {
+    RunplanFixture clean;
+    scenario.prepare(clean);
+    std::map<Op, int> before;
+    for (Op op : ops) before[op] = clean.fs.Uses(op);
+    ASSERT_EQ(clean.Run(scenario.run), 0) << scenario.what << clean.system.out;
+    const bool merging = scenario.run[0] == cm;
+    for (Op op : ops) {
+      for (int n = 1; n <= clean.fs.Uses(op) - before[op]; ++n) {
+        SCOPED_TRACE(std::string(scenario.what) + ": operation " +
+                     std::to_string(static_cast<int>(op)) + " use " + std::to_string(n));
+        RunplanFixture f;
+        scenario.prepare(f);
+        f.fs.FailNth(op, n);
+        const int code = f.Run(scenario.run);
+        ++cases;
+        if (code != 0) {
+          EXPECT_NE(f.system.out + f.system.err, "");
+        }
+        if (code == 0 || code == 3) {
+          for (int number = 1; number <= 3; ++number)
+            EXPECT_TRUE(f.HasIndex(Group(number)) ||
+                        !f.fs.Exists("D:\\src\\" + std::to_string(number)))
+                << f.system.out;
+        }
+        f.starts.clear();
+        const int again = f.Run(scenario.again);
+        EXPECT_EQ(again, 0) << f.system.out << f.system.err;
+        for (int number = 1; number <= 3; ++number)
+          if (f.fs.Exists("D:\\src\\" + std::to_string(number))) {
+            EXPECT_TRUE(f.HasIndex(Group(number))) << Group(number) << "\n" << f.system.out;
+          }
+        if (merging) {
+          EXPECT_EQ(f.Run({cm, "--check"}), 0) << f.system.out;
+        }
       }
     }
   }
-  EXPECT_GT(cases, 20);
+  EXPECT_GT(cases, 500);
+  RecordProperty("fault_points", cases);
 }
 
 }  // namespace
