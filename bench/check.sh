@@ -92,7 +92,8 @@ with open(os.path.join(index, "cm.bat"), "w", newline="") as f:
     f.write("".join(line + "\r\n" for line in lines))
 EOF
 start=$(date +%s)
-(cd "$index" && mknmz -U -s -O "$index" "$TREE" >99mknmz.log 2>99mknmz.err) || true
+# In English: natively Namazu's Japanese is EUC-JP, where Windows' mknmz writes code page 932.
+(cd "$index" && LANG=C mknmz -U -s -O "$index" "$TREE" >99mknmz.log 2>99mknmz.err) || true
 echo "check: merged and updated in $(($(date +%s) - start)) s;" \
   "NMZ.r $(stat -c %s "$index/NMZ.r") bytes, NMZ.t $(stat -c %s "$index/NMZ.t") bytes"
 

@@ -323,7 +323,7 @@ lap "checked"
 # and put into a finished index folder. The next runplan cm.bat removes and names them, and its
 # final run leaves every file once, proven; runplan cm.bat --check proves the index again.
 leftovers() {
-  local index=$1 tree=$2 scratch pid code failed=0 folder
+  local index=$1 tree=$2 scratch pid code failed=0 folder left
   e2e_plan "$tree" "$index" 50 100000000 || return
   e2e_runplan "$index" ci.bat ci.out -j 2 || { echo "FAIL: ci.bat"; return 1; }
   e2e_fuse "$index" || return
@@ -340,9 +340,10 @@ leftovers() {
   cp "$scratch"/NMZ.*.tmp "$index/" 2>/dev/null || true
   rm -rf "$scratch"
   [ -s "$index/NMZ.r.tmp" ] || { echo "FAIL: the stopped mknmz left no NMZ.r.tmp"; return 1; }
+  left=$(find "$index" -maxdepth 1 -name 'NMZ.*.tmp' | wc -l)
   code=0
   e2e_runplan "$index" cm.bat again-cm.out -j 2 || code=$?
-  lap "runplan.exe cm.bat over $(find "$index" -maxdepth 1 -name 'NMZ.*.tmp' | wc -l) files of a stopped mknmz, exit code $code"
+  lap "runplan.exe cm.bat over $left files of a stopped mknmz, exit code $code"
   [ "$code" = 0 ] || { echo "FAIL: exit code $code"; failed=1; }
   folder="$(windows_path "$index")\\"
   said_in "$index/again-cm.out" ja kRemovedLeftovers "$folder" "NMZ." ||
