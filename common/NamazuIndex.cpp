@@ -156,10 +156,6 @@ RunFigures FiguresOfRun(platform::FileSystem& fs, const std::string& logFile) {
   return figures;
 }
 
-std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile) {
-  return FiguresOfRun(fs, logFile).deleted;
-}
-
 std::optional<std::uint64_t> IndexerLockHolder(platform::FileSystem& fs,
                                                const std::string& folder) {
   const std::string lock = In(folder, "NMZ.lock2");

@@ -53,9 +53,6 @@ struct RunFigures {
 // Throws platform::Error when the log cannot be read.
 RunFigures FiguresOfRun(platform::FileSystem& fs, const std::string& logFile);
 
-// The documents that an update run's log says it deleted (FiguresOfRun).
-std::uint64_t DocumentsDeletedByRun(platform::FileSystem& fs, const std::string& logFile);
-
 // The process number that the indexer wrote into its lock file NMZ.lock2 in `folder`, when
 // there is one.
 std::optional<std::uint64_t> IndexerLockHolder(platform::FileSystem& fs, const std::string& folder);

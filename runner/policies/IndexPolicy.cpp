@@ -303,6 +303,7 @@ int RunIndexBatch(const ScriptRun& run, JobList& jobs) {
     for (std::size_t job = 0; job < jobs.jobs.size(); ++job) {
       if (!jobs.jobs[job].group) continue;
       const Verdict& verdict = result.verdicts[job];
+      if (verdict.why == Why::kFolderNotRead) continue;  // said on its own, with why
       if (verdict.why == Why::kGone)
         ++refreshed.gone;
       else if (verdict.why == Why::kUnchanged)
