@@ -222,7 +222,13 @@ TEST(Win32Platform, AppendKeepsTheContentAndShutsOutASecondWriter) {
 TEST(Win32Platform, ReplaceRemoveAndTheirErrors) {
   TempFolder temp;
   auto& fs = platform::RealFileSystem();
-  WriteFile(temp.path() + "a", "new");
+  {
+    // As runplan puts its record in place: written, flushed past the cache, closed, replaced.
+    auto file = fs.Create(temp.path() + "a");
+    file->Write("new");
+    file->Flush();
+    file->Close();
+  }
   WriteFile(temp.path() + "b", "old");
   fs.Replace(temp.path() + "a", temp.path() + "b");
   EXPECT_EQ(fs.ReadAll(temp.path() + "b"), "new");
