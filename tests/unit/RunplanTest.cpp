@@ -465,6 +465,9 @@ TEST(Runplan, BadInputRunsNothing) {
       {{"C:\\idx\\none.bat"}, "runplan: cannot read the script: File not found: C:\\idx\\none.bat"},
       {{"C:\\idx\\other.bat"}, "runplan: C:\\idx\\other.bat is neither a ci.bat nor a cm.bat"},
       {{"C:\\idx\\cm.bat", "--resume"}, "runplan: --resume and --restart go with a ci.bat"},
+      {{"C:\\idx\\cm.bat", "--check", "--refresh"},
+       "runplan: --resume, --restart, --refresh and --check go alone"},
+      {{kScript, "--check"}, "runplan: --check goes with a cm.bat"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -776,7 +779,8 @@ TEST(RunplanProof, AFinalIndexWithDocumentsDoubledFailsAndARefreshMendsIt) {
             std::string::npos)
       << f.system.out;
   EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
-  EXPECT_EQ(f.Run({"C:\\idx\\ci.bat", "--check"}), 2) << "no index to prove";
+  f.fs.HoldElsewhere("C:\\idx\\runplan.lock", "process 7, started 2026-12-15 04:00:00\r\n");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 2) << "not while a run writes the index";
 }
 
 // The final run is held to its index in every form of the final lines.
