@@ -3,8 +3,11 @@
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
 #   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [refresh] [overhead]
-#                     [window] [share] [namazu]
-#   (default: all but namazu)
+#                     [window] [share] [namazu] [update]
+#   (default: all but namazu and update)
+#
+# update: runplan's refresh in place against Namazu's own update on the corpus of Debian
+# packages, with the full build, a fresh one pass and a compaction: about 25 minutes.
 #
 # namazu: Debian's Namazu alone on the corpus of Debian packages (bench/corpus.sh makes it once):
 # bench/namazu.sh with all its figures, about 35 minutes of processor time (bench/namazu.sh
@@ -203,8 +206,8 @@ runplan_figure() {
 
 # A refresh at the cost of what changed, on the corpus of runplan_figure at -j 2 under Wine with
 # Debian's Namazu: the full build (runplan ci.bat, Fuselor, runplan cm.bat), then a refresh with
-# nothing changed and one with one file rewritten in one group (runplan ci.bat --refresh,
-# Fuselor, runplan cm.bat --refresh), every round from the same starting state.
+# nothing changed and one with one file rewritten in one group (runplan ci.bat --rebuild,
+# Fuselor, runplan cm.bat --rebuild), every round from the same starting state.
 refresh_figure() {
   local corpus=$DATA/corpus-16x400 work=$DATA/refresh index changed runplan fuselor winindex
   wine_corpus "$corpus"
@@ -222,7 +225,7 @@ refresh_figure() {
   e2e_plan "$corpus" "$index" 300 2000000000
   cp -p "$index/ci.bat" "$work/ci.bat"
   local build="cd $index && $runplan ci.bat -j 2; $fuselor; $runplan cm.bat -j 2"
-  local refresh="cd $index && $runplan ci.bat --refresh -j 2; $fuselor; $runplan cm.bat --refresh -j 2"
+  local refresh="cd $index && $runplan ci.bat --rebuild -j 2; $fuselor; $runplan cm.bat --rebuild -j 2"
   bash -c "$build" >"$work/build.out" 2>&1
   cp -a "$index" "$work/built"
   changed=$corpus/part005/doc00007.txt
@@ -276,6 +279,130 @@ esac
 walk_out=$DATA/out-walk
 mkdir -p "$walk_out"
 groups() { echo $(($(wc -l <"$1/ci.bat") / 3)); }
+
+# The two builds of update_figure, then the day's changes: prints a line for each. Uses its
+# variables.
+update_builds() {
+  mkdir -p "$index" "$onepass"
+  e2e_plan "$copy" "$index" "$files" 2000000000
+  echo "   $(find "$copy" -type f | wc -l) files, $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups" \
+    "of at most $files files (load $(load))"
+  (unset LC_ALL LC_MESSAGES LANGUAGE && LANG=ja_JP.UTF-8 /usr/bin/time -f '%e %U %S %M' \
+    -o "$work/onepass.time" mknmz -U -O "$onepass" "$copy" >"$work/onepass.out" 2>&1) &
+  local onepass_pid=$!
+  # A group whose every file mknmz skips leaves no whole index and fails (its files go to the
+  # final run); a merge that fails (under heavy load Wine's cmd once did not find nmzmerge.exe)
+  # is run again by runplan cm.bat --rebuild, which keeps the merges done.
+  /usr/bin/time -f '%e' -o "$work/build.time" bash -c "cd $index &&
+    { $runplan ci.bat -j $jobs >ci.out 2>&1; echo ci.bat \$?; $fuselor >/dev/null 2>&1;
+      $runplan cm.bat -j $jobs >cm.out 2>&1; c=\$?; echo cm.bat \$c;
+      [ \$c = 1 ] && { $runplan cm.bat --rebuild -j $jobs >cm-again.out 2>&1; echo cm.bat --rebuild \$?; };
+      true; } >$work/build.codes"
+  wait "$onepass_pid"
+  grep -Eq '^cm.bat( --rebuild)? [03]$' <(tail -n 1 "$work/build.codes") ||
+    { echo "   the full build failed: $(tr '\n' ' ' <"$work/build.codes")" >&2; return 1; }
+  echo "   full build (runplan ci.bat -j $jobs, Fuselor, runplan cm.bat -j $jobs): $(cat "$work/build.time") s," \
+    "exit codes: $(paste -sd, "$work/build.codes")," \
+    "$(python3 "$live" "$index" | wc -l) documents; one mknmz beside it (natively):" \
+    "$(awk '{ printf "%s s, cpu %.1f s, peak %.1f MiB", $1, $2 + $3, $4 / 1024 }' "$work/onepass.time")," \
+    "$(python3 "$live" "$onepass" | wc -l) documents (load $(load))"
+  echo "   $(python3 bench/day_changes.py "$copy")"
+  cp -a "$index" "$work/index.built"
+  cp -a "$onepass" "$work/onepass.built"
+}
+
+# The nightly refresh on the corpus of Debian packages (bench/corpus.sh; NAMAZU_TREE, default
+# BENCH_DATA/corpus, copied, never changed) under Wine with Debian's Namazu behind the stand-ins:
+# the full build (Parcelor.exe at BENCH_UPDATE_FILES files a group, default 1000; runplan ci.bat,
+# Fuselor.exe, runplan cm.bat, -j BENCH_UPDATE_JOBS, default 4) beside one mknmz over the same
+# copy, natively; then a day's changes (bench/day_changes.py, seed 1) and, side by side from the
+# same start in each round, runplan cm.bat --refresh against the same final-run command over the
+# one-pass index, natively and through the mknmz stand-in under Wine; last a fresh mknmz over the
+# changed copy, and the refreshed index against it word by word, then after runplan --compact
+# document by document and key by key.
+update_figure() {
+  local tree=${NAMAZU_TREE:-$DATA/corpus} work=$DATA/update copy index onepass runplan fuselor
+  local jobs=${BENCH_UPDATE_JOBS:-4} files=${BENCH_UPDATE_FILES:-1000} live=tests/e2e/live_documents.py
+  local words=bench/namazu_index.py
+  [ -d "$tree" ] || bash bench/corpus.sh "$tree" >&2
+  bash scripts/build-windows.sh distribution mknmz_standin nmzmerge_standin gcnmz_standin >/dev/null
+  # shellcheck source=../scripts/lib/wine.sh
+  source scripts/lib/wine.sh
+  # shellcheck source=../scripts/lib/e2e.sh
+  source scripts/lib/e2e.sh
+  local zip
+  zip=$(distribution_zip)
+  copy=$work/corpus index=$work/index onepass=$work/onepass
+  # BENCH_UPDATE_REUSE=1 starts from the builds and the day's changes of the last run, whose
+  # lines it prints again.
+  local reuse=0
+  [ "${BENCH_UPDATE_REUSE:-0}" = 1 ] && [ -f "$work/built.done" ] && reuse=1
+  [ "$reuse" = 1 ] || { rm -rf "$work" && mkdir -p "$work" && cp -a "$tree" "$copy"; }
+  e2e_start "$work" "${zip%.zip}" >/dev/null
+  trap e2e_stop EXIT
+  wineserver -p
+  runplan="wine $E2E_PROGRAMS/runplan.exe"
+  fuselor="wine $E2E_PROGRAMS/Fuselor.exe $(printf %q "$(windows_path "$index")")"
+  if [ "$reuse" = 1 ]; then
+    sed 's/^   /   (reused) /' "$work/built.lines"
+  else
+    update_builds | tee "$work/built.lines"
+    touch "$work/built.done"
+  fi
+  local native=$work/onepass-native wined=$work/onepass-wine
+  local restore="rm -rf $index $native $wined && cp -a $work/index.built $index &&"
+  restore+=" cp -a $work/onepass.built $native && cp -a $work/onepass.built $wined"
+  local run
+  run=$(TIMED_WARMUP=0 TIMED_RUNS=${BENCH_RUNPLAN_RUNS:-3} TIMED_PREPARE="bash -c '$restore'" \
+    timed update \
+    "bash -c 'cd $index && $runplan cm.bat --refresh >refresh.out 2>&1; c=\$?; [ \$c = 0 ] || [ \$c = 3 ]'" \
+    "bash -c 'LANG=ja_JP.UTF-8 mknmz -U -s -O $native $copy >$work/native.out 2>&1'" \
+    "bash -c 'cd $wined && wine cmd /c mknmz -U -s -O $(printf %q "$(windows_path "$wined")") $(printf %q "$(windows_path "$copy")\\") >$work/wine.out 2>&1'")
+  report "$run" "runplan.exe cm.bat --refresh (Wine)" "mknmz -U -s -O INDEX TREE, natively" \
+    "cmd /c mknmz -U -s -O INDEX TREE (Wine, stand-in)" -- 1/2 1/3
+  python3 - "$DATA" "$(cat "$work/build.time")" <<'PY'
+import glob, json, statistics, sys
+rounds = [json.load(open(f))["results"] for f in sorted(glob.glob("%s/update.r*.json" % sys.argv[1]))]
+ours = statistics.median(r[0]["times"][0] for r in rounds)
+print("   ratio %5.3f = the refresh / the full build (%s s)" % (ours / float(sys.argv[2]), sys.argv[2]))
+PY
+  # Each timed run started from the builds: once more, untimed, for the answers.
+  bash -c "$restore"
+  (cd "$index" && $runplan cm.bat --refresh >refresh.out 2>&1) || [ $? = 3 ]
+  (LANG=ja_JP.UTF-8 mknmz -U -s -O "$native" "$copy" >"$work/native.out" 2>&1)
+  echo "   the refresh said: $(iconv -c -f CP932 -t UTF-8 "$index/refresh.out" | grep -a 'runplan:' | tr -d '\r' | tr '\n' ' ')"
+  echo "   group and result folders untouched: $(diff -rq -x 'runplan.*' -x 'NMZ.*' -x '*.out' \
+    -x '*.trace.json' -x '99mknmz.*' "$work/index.built" "$index" >/dev/null && echo yes || echo no)"
+  if [ "$reuse" = 0 ] || [ ! -f "$work/fresh.done" ]; then
+    rm -rf "$work/fresh" && mkdir "$work/fresh"
+    (unset LC_ALL LC_MESSAGES LANGUAGE && LANG=ja_JP.UTF-8 /usr/bin/time -f '%e %U %S %M' \
+      -o "$work/fresh.time" mknmz -U -O "$work/fresh" "$copy" >"$work/fresh.out" 2>&1)
+    touch "$work/fresh.done"
+  fi
+  echo "   fresh mknmz over the changed copy: $(awk '{ printf "%s s, cpu %.1f s", $1, $2 + $3 }' "$work/fresh.time")," \
+    "$(python3 "$live" "$work/fresh" | wc -l) documents"
+  python3 "$words" words "$work/onepass.built" "$work/fresh" "$copy.day-words" "$work/words"
+  python3 "$words" hits "$work/fresh" "$work/words" >"$work/hits.fresh"
+  python3 "$words" hits "$index" "$work/words" >"$work/hits.refreshed"
+  python3 "$words" hits "$native" "$work/words" >"$work/hits.namazu"
+  /usr/bin/time -f '%e' -o "$work/compact.time" bash -c "cd $index && $runplan cm.bat --compact >compact.out 2>&1"
+  python3 "$words" hits "$index" "$work/words" >"$work/hits.compacted"
+  echo "   $(wc -l <"$work/words") sampled words, $(awk '$1 > 0' "$work/hits.fresh" | wc -l) found" \
+    "in the fresh one pass; mismatches against it: refreshed" \
+    "$(paste "$work/hits.fresh" "$work/hits.refreshed" | awk '$1 != $2' | wc -l)," \
+    "Namazu's update $(paste "$work/hits.fresh" "$work/hits.namazu" | awk '$1 != $2' | wc -l)," \
+    "after runplan --compact ($(cat "$work/compact.time") s)" \
+    "$(paste "$work/hits.fresh" "$work/hits.compacted" | awk '$1 != $2' | wc -l)"
+  echo "   after runplan --compact: the same documents as the fresh one pass:" \
+    "$(cmp -s <(python3 "$live" "$work/fresh") <(python3 "$live" "$index") && echo yes || echo no);" \
+    "the same keys: $(cmp -s "$work/fresh/NMZ.w" "$index/NMZ.w" && echo yes || echo no);" \
+    "entries still marked: $(grep -c '^# ' "$index/NMZ.r" || true);" \
+    "NMZ.*.BAK left: $(find "$index" -maxdepth 1 -name 'NMZ.*.BAK' | wc -l)"
+  e2e_stop
+  trap - EXIT
+  echo "   goal: the refresh at most 1.5 x Namazu's update and at most 0.05 x the full build;" \
+    "no mismatch; after the compaction the same documents and keys"
+}
 
 for figure in "${figures[@]}"; do
   case $figure in
@@ -412,8 +539,12 @@ EOF
     echo "   goal: runplan's own cost under a millisecond per job"
     ;;
   refresh)
-    echo "== refresh: runplan --refresh against the full build under Wine (load $(load))"
+    echo "== refresh: runplan --rebuild against the full build under Wine (load $(load))"
     refresh_figure
+    ;;
+  update)
+    echo "== update: runplan --refresh in place against Namazu's own update, on the corpus of Debian packages (load $(load))"
+    update_figure
     ;;
   runplan)
     echo "== 6. runplan.exe under Wine against the command interpreter (load $(load))"

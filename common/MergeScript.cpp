@@ -78,8 +78,11 @@ MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder
       const Line& line = read[i];
       if (line.what == What::kChangeFolder)
         current = path::WithTrailingBackslash(path::FolderKey(resolved(current, line.folder)));
-      if (line.what == What::kCopy && path::SameFolder(resolved(current, line.folder), indexFolder))
+      if (line.what == What::kCopy &&
+          path::SameFolder(resolved(current, line.folder), indexFolder)) {
         rest.copied = resolved(current, line.inputs[0]);
+        rest.copyLine = rest.lines.size() - 1;
+      }
       if (line.what == What::kIndex &&
           path::SameFolder(resolved(current, line.folder), indexFolder))
         rest.run =

@@ -60,6 +60,7 @@ struct MergeScript {
     std::vector<std::string> lines;
     std::size_t leading = 0;  // how many of them come before the first step
     std::string copied;       // the folder copied into the index folder; empty when none is
+    std::optional<std::size_t> copyLine;  // which of `lines` copies it
     std::optional<FinalRun> run;
   };
   std::string indexFolder;

@@ -14,9 +14,11 @@ std::string In(const std::string& folder, std::string_view name) {
   return platform::path::FolderKey(folder) + "\\" + std::string(name);
 }
 
-std::uint64_t DatedDocuments(platform::FileSystem& fs, const std::string& path, bool& whole) {
+std::uint64_t DatedDocuments(platform::FileSystem& fs, const std::string& path, bool& whole,
+                             std::uint64_t& marked) {
   auto file = fs.OpenRead(path);
   std::uint64_t count = 0;
+  marked = 0;
   std::uint64_t bytes = 0;
   unsigned char buffer[65536];
   std::size_t kept = 0;  // bytes of an entry cut by the block's end
@@ -26,8 +28,10 @@ std::uint64_t DatedDocuments(platform::FileSystem& fs, const std::string& path, 
     const std::size_t filled = kept + n;
     std::size_t i = 0;
     for (; i + 4 <= filled; i += 4)
-      if (!(buffer[i] == 0xFF && buffer[i + 1] == 0xFF && buffer[i + 2] == 0xFF &&
-            buffer[i + 3] == 0xFF))
+      if (buffer[i] == 0xFF && buffer[i + 1] == 0xFF && buffer[i + 2] == 0xFF &&
+          buffer[i + 3] == 0xFF)
+        ++marked;
+      else
         ++count;
     kept = filled - i;
     for (std::size_t k = 0; k < kept; ++k) buffer[k] = buffer[i + k];
@@ -75,7 +79,7 @@ std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::str
   if (!fs.FileExists(dates) || !fs.FileExists(names)) return std::nullopt;
   bool whole = true;
   Documents documents;
-  documents.dated = DatedDocuments(fs, dates, whole);
+  documents.dated = DatedDocuments(fs, dates, whole, documents.marked);
   if (!whole) return std::nullopt;
   documents.registered = RegisteredDocuments(fs.ReadAll(names));
   return documents;

@@ -31,7 +31,12 @@ bool HoldsWholeIndex(platform::FileSystem& fs, const std::string& folder);
 struct Documents {
   std::uint64_t dated = 0;       // NMZ.t's entries not marked deleted
   std::uint64_t registered = 0;  // NMZ.r's names not marked deleted
+  std::uint64_t marked = 0;      // NMZ.t's entries marked deleted, which gcnmz drops
   bool Agree() const { return dated == registered; }
+  // The share of NMZ.t's entries marked deleted, in percent, rounded down.
+  std::uint64_t MarkedPercent() const {
+    return dated + marked == 0 ? 0 : marked * 100 / (dated + marked);
+  }
 };
 
 // Nothing when the folder lacks NMZ.t or NMZ.r, or NMZ.t is not four bytes a document.

@@ -35,6 +35,11 @@ RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirect
   return read;
 }
 
+std::int32_t ReadCompactionShare(platform::FileSystem& fs, std::string_view programDirectory) {
+  return Settings(fs, SettingsPath(programDirectory))
+      .ReadInteger(t::kSectionResult, t::kCompactionShare, kDefaultCompactionShare);
+}
+
 void WriteRunRecord(platform::FileSystem& fs, std::string_view programDirectory,
                     const PlannerTexts& texts, const RunRecord& record) {
   Settings settings(fs, SettingsPath(programDirectory));

@@ -32,6 +32,12 @@ inline constexpr std::int32_t kFallbackSizeLimit = 50000000;
 std::int32_t FileLimitOf(const PlannerTexts& texts);
 std::int32_t SizeLimitOf(const PlannerTexts& texts);
 
+// The share of an index's entries marked deleted, in percent, from which runplan's refresh
+// compacts the index: the run record's value, else the default. A value of 0 or below, or above
+// 100, turns the compaction off (it then runs on demand only).
+inline constexpr std::int32_t kDefaultCompactionShare = 10;
+std::int32_t ReadCompactionShare(platform::FileSystem& fs, std::string_view programDirectory);
+
 // The texts stored in the settings file of `programDirectory`, with the window's defaults.
 PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory);
 

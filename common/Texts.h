@@ -63,6 +63,10 @@ inline constexpr std::string_view kSectionLimits = "\x90\xA7\x8C\xC0";
 inline constexpr std::string_view kSectionResult = "\x8C\x8B\x89\xCA";
 // フォルダー数 (settings key; the walk's status line)
 inline constexpr std::string_view kFolderCount = "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x90\x94";
+// 圧縮する削除済みの割合 (settings key of runplan: the share of an index's entries marked deleted,
+// in percent, from which a refresh compacts it)
+inline constexpr std::string_view kCompactionShare =
+    "\x88\xB3\x8F\x6B\x82\xB7\x82\xE9\x8D\xED\x8F\x9C\x8D\xCF\x82\xDD\x82\xCC\x8A\x84\x8D\x87";
 // ＭＳ Ｐゴシック (window font)
 inline constexpr std::string_view kFormFont =
     "\x82\x6C\x82\x72 \x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";

@@ -46,6 +46,8 @@ class Processes {
   virtual void Stop(Id id) = 0;
 
   virtual unsigned LogicalProcessors() = 0;
+  // The machine's physical memory in bytes; 0 when the system does not say.
+  virtual std::uint64_t PhysicalMemory() = 0;
 
   // This program's own process number.
   virtual std::uint64_t CurrentId() = 0;

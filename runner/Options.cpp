@@ -32,12 +32,16 @@ Options ReadOptions(const std::vector<std::string>& arguments, const Words& word
       if (options.start != Options::Start::kFirst || options.check)
         throw UsageError(std::string(words(t::kOneStart)));
       options.check = true;
-    } else if (argument == "--resume" || argument == "--restart" || argument == "--refresh") {
+    } else if (argument == "--resume" || argument == "--restart" || argument == "--refresh" ||
+               argument == "--rebuild") {
       if (options.start != Options::Start::kFirst || options.check)
         throw UsageError(std::string(words(t::kOneStart)));
       options.start = argument == "--resume"    ? Options::Start::kResume
                       : argument == "--restart" ? Options::Start::kRestart
-                                                : Options::Start::kRefresh;
+                      : argument == "--refresh" ? Options::Start::kRefresh
+                                                : Options::Start::kRebuild;
+    } else if (argument == "--compact") {
+      options.compact = true;
     } else if (argument.rfind("-j", 0) == 0) {
       if (jobsGiven) throw UsageError(std::string(words(t::kJobsTwice)));
       jobsGiven = true;
@@ -59,6 +63,9 @@ Options ReadOptions(const std::vector<std::string>& arguments, const Words& word
     }
   }
   if (options.script.empty()) throw UsageError(std::string(words(t::kNoScript)));
+  if (options.compact && (options.check || (options.start != Options::Start::kFirst &&
+                                            options.start != Options::Start::kRefresh)))
+    throw UsageError(std::string(words(t::kCompactAlone)));
   return options;
 }
 

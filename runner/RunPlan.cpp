@@ -1,6 +1,7 @@
 #include "runner/RunPlan.h"
 
 #include "common/ErrorText.h"
+#include "common/RunRecord.h"
 #include "common/ScriptKind.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -13,6 +14,7 @@
 #include "runner/policies/MergePolicy.h"
 #include "runner/policies/ProveIndex.h"
 #include "runner/policies/ScriptRun.h"
+#include "runner/policies/UpdatePolicy.h"
 #include "runner/reports/ConsolePrinter.h"
 #include "runner/reports/Texts.h"
 #include "runner/reports/TraceWriter.h"
@@ -105,10 +107,43 @@ int CheckIndex(platform::FileSystem& fs, platform::System& system, platform::Pro
   if (const std::optional<int> refused =
           TakeLock(fs, system, processes, jobs.indexFolder, words, lock))
     return *refused;
-  const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, IndexOfMergeJobs(jobs)));
+  IndexToProve what = IndexOfMergeJobs(jobs);
+  DoneRecord record(fs, jobs.indexFolder);
+  try {
+    record.Read();
+  } catch (const platform::Error&) {
+    // without the record the index is proven against its groups
+  }
+  const DoneRecord::Entry* update = record.Find("update", path::FolderKey(jobs.indexFolder));
+  what.groupsTell = update == nullptr || update->Field(0) != "done";
+  const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, what));
   console.Say(said::Proven{jobs.indexFolder, proof});
   ReleaseLock(*lock, system, words);
   return proof->Holds() ? kAllDone : kFailed;
+}
+
+// The cm.bat whose final run updates the index: the script itself, or the one beside a ci.bat.
+std::optional<JobList> MergeJobsOf(platform::FileSystem& fs, const JobList& jobs) {
+  if (jobs.kind == BatchKind::kMerge) return jobs;
+  const std::string script = jobs.indexFolder + "cm.bat";
+  if (!fs.FileExists(script)) return std::nullopt;
+  try {
+    JobList merge = ReadJobs(fs.ReadAll(script), jobs.indexFolder, "cm.bat");
+    if (merge.kind == BatchKind::kMerge) return merge;
+  } catch (const ScriptError&) {
+    // no cm.bat as Fuselor writes one: nothing to update with
+  }
+  return std::nullopt;
+}
+
+// The share of marked entries from which a refresh compacts, from the run record beside runplan;
+// the default when it cannot be read.
+std::int32_t CompactionShare(platform::FileSystem& fs, platform::System& system) {
+  try {
+    return common::ReadCompactionShare(fs, system.ProgramDirectory());
+  } catch (const platform::Error&) {
+    return common::kDefaultCompactionShare;
+  }
 }
 
 }  // namespace
@@ -203,7 +238,31 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
                         options.start,
                         system.DecimalSeparator()};
     processes.CatchInterrupt();
-    code = jobs.kind == BatchKind::kIndex ? RunIndexBatch(run, jobs) : RunMergeBatch(run, jobs);
+    // A refresh updates the finished index in place; only where there is none do the groups and
+    // merges build it.
+    ScriptRun rebuild = run;
+    std::optional<said::NoFinishedIndex> none;
+    std::optional<JobList> merge;
+    const bool refresh = options.start == Options::Start::kRefresh;
+    if (refresh || options.compact) {
+      merge = MergeJobsOf(fs, jobs);
+      none = merge ? WhyNoFinishedIndex(run, *merge)
+                   : said::NoFinishedIndex{said::NoFinishedIndex::Why::kNoMergeScript,
+                                           jobs.indexFolder};
+      if (none && refresh) {
+        printer.Say(*none);
+        rebuild.start = Options::Start::kRebuild;
+      }
+    }
+    if ((refresh || options.compact) && !none) {
+      code = RunUpdate(run, *merge, {refresh, options.compact, CompactionShare(fs, system)});
+    } else if (none && !refresh) {
+      system.WriteErr(words(t::kNoIndexToCompact, {jobs.indexFolder}) + "\r\n");
+      code = kRefused;
+    } else {
+      code = jobs.kind == BatchKind::kIndex ? RunIndexBatch(rebuild, jobs)
+                                            : RunMergeBatch(rebuild, jobs);
+    }
   } catch (const platform::Error& error) {
     system.WriteErr(words(t::kError, {common::ErrorText(error, words.language())}) + "\r\n");
     code = kFailed;

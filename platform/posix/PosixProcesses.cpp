@@ -155,6 +155,14 @@ class PosixProcesses : public Processes {
     return online > 0 ? static_cast<unsigned>(online) : 1u;
   }
 
+  std::uint64_t PhysicalMemory() override {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long size = sysconf(_SC_PAGESIZE);
+    return pages > 0 && size > 0
+               ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(size)
+               : 0;
+  }
+
   void CatchInterrupt() override {
     WatchChildren();
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) Handle(signal, OnInterrupt);

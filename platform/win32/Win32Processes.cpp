@@ -163,6 +163,12 @@ class Win32Processes : public Processes {
     return count > 0 ? count : 1u;
   }
 
+  std::uint64_t PhysicalMemory() override {
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    return GlobalMemoryStatusEx(&status) ? status.ullTotalPhys : 0;
+  }
+
   void CatchInterrupt() override {
     if (!SetConsoleCtrlHandler(OnConsoleEvent, TRUE)) Fail("SetConsoleCtrlHandler");
   }

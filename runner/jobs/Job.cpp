@@ -22,6 +22,8 @@ std::string JobName(const Job& job, const Words& words) {
                    {std::to_string(job.round), path::NameOf(path::FolderKey(job.step->result))});
     case Job::Kind::kFinal:
       return std::string(words(t::kFinalJob));
+    case Job::Kind::kCompact:
+      return std::string(words(t::kCompactJob));
     case Job::Kind::kLines:
       break;
   }

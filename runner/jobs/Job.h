@@ -13,15 +13,20 @@
 // What runplan runs: a script read into jobs, each knowing what it is.
 namespace runner {
 
+// Where a compaction's gcnmz writes its output and its errors, in the index folder.
+inline constexpr std::string_view kCompactLog = "99gcnmz.log";
+inline constexpr std::string_view kCompactErrors = "99gcnmz.err";
+
 // The script the jobs come from: a ci.bat or a cm.bat.
 enum class BatchKind { kIndex, kMerge };
 
 struct Job {
   enum class Kind {
-    kGroup,  // ci.bat: a group's mkdir, mknmz and checker lines
-    kStep,   // cm.bat: a round's mkdir and nmzmerge (or xcopy) lines into one result folder
-    kFinal,  // cm.bat: every other line, after the last round: the final copy and index run
-    kLines,  // ci.bat: lines of no group, run alone in their place
+    kGroup,    // ci.bat: a group's mkdir, mknmz and checker lines
+    kStep,     // cm.bat: a round's mkdir and nmzmerge (or xcopy) lines into one result folder
+    kFinal,    // cm.bat: every other line, after the last round: the final copy and index run
+    kLines,    // ci.bat: lines of no group, run alone in their place
+    kCompact,  // a refresh: gcnmz over the finished index
   };
   Kind kind = Kind::kLines;
   std::size_t firstLine = 0;       // its first line's number in the script, from 1
@@ -40,8 +45,8 @@ struct Job {
   std::string outputFile;
   std::uint64_t bytes = 0;  // kGroup: the bytes of its folder, as the run's walk counted them
 
-  // The folder the job writes its index into: the group or result folder, or for kFinal the
-  // index folder; empty for kLines.
+  // The folder the job writes its index into: the group or result folder; empty for the others,
+  // which write into the index folder, and for kLines.
   std::string OutputFolder() const;
 };
 

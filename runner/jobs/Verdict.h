@@ -33,6 +33,7 @@ struct Verdict {
     kNotCounted,       // an index whose documents cannot be counted: `detail`, its folder
     kNotProven,        // the finished index does not hold what it must: `proof`
     kProgramNotFound,  // the command interpreter found no such program: `detail`, its words
+    kNotCompacted,     // gcnmz left marked entries, or other documents than it found
   };
 
   Verdict() = default;
@@ -49,8 +50,8 @@ struct Verdict {
   std::vector<std::string> missing;
   std::vector<std::pair<std::string, std::vector<std::string>>> lackingInputs;
   std::vector<std::string> missingInputs;
-  // kNotAdding, kEmptied, kLostDocuments: documents before and after, and those the log says
-  // the run deleted.
+  // kNotAdding, kEmptied, kLostDocuments, kNotCompacted: documents before and after, and those
+  // the log says the run deleted (kNotCompacted: the entries still marked deleted).
   std::uint64_t documentsBefore = 0;
   std::uint64_t documentsAfter = 0;
   std::uint64_t documentsDeleted = 0;

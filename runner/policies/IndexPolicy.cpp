@@ -89,7 +89,7 @@ class IndexPolicy : public Policy {
         if (!Unchanged(job, survey)) store_.Wait(name, state);
       }
     }
-    return run_.start != Start::kRefresh || groups.empty() || gone < groups.size();
+    return run_.start != Start::kRebuild || groups.empty() || gone < groups.size();
   }
 
   const Survey& SurveyOf(std::size_t job) const { return surveys_[job]; }
@@ -104,7 +104,7 @@ class IndexPolicy : public Policy {
       verdict.detail = survey.notRead;
       return verdict;
     }
-    if (run_.start == Start::kRefresh && survey.gone) {
+    if (run_.start == Start::kRebuild && survey.gone) {
       // Its index leaves the merge: Fuselor takes only group folders that hold one.
       KeepAside(run_.fs,
                 {job.group->groupFolder, job.group->logFile, job.group->errorFile, job.outputFile},
@@ -112,9 +112,9 @@ class IndexPolicy : public Policy {
       run_.record.Add({"group", path::FolderKey(job.group->groupFolder), {"gone"}});
       return Verdict(Is::kSkipped, Why::kGone);
     }
-    if (run_.start != Start::kResume && run_.start != Start::kRefresh) return std::nullopt;
+    if (run_.start != Start::kResume && run_.start != Start::kRebuild) return std::nullopt;
     std::optional<Verdict> done = DoneBefore(job);
-    if (done && run_.start == Start::kRefresh) {
+    if (done && run_.start == Start::kRebuild) {
       if (survey.changed) return std::nullopt;
       done->why = Why::kUnchanged;
     }
@@ -170,7 +170,7 @@ class IndexPolicy : public Policy {
   }
 
   bool Unchanged(const Job& job, const Survey& survey) {
-    return run_.start == Start::kRefresh && !survey.changed && DoneBefore(job).has_value();
+    return run_.start == Start::kRebuild && !survey.changed && DoneBefore(job).has_value();
   }
 
   // Its end goes into the record; a state is kept only for a group done. A refresh lets go of
@@ -192,7 +192,7 @@ class IndexPolicy : public Policy {
       return;
     }
     store_.Keep(name);
-    if (run_.start != Start::kRefresh) return;
+    if (run_.start != Start::kRebuild) return;
     for (const Moved& moved : aside_[number]) run_.fs.DeleteTree(moved.to);
   }
 
@@ -298,7 +298,7 @@ int RunIndexBatch(const ScriptRun& run, JobList& jobs) {
   const RunResult result = RunJobs(jobs, run.width, run.runner, policy, run.observer);
   if (result.end == LanesEnd::kInterrupted) run.observer.Say(said::Interrupted{true});
   run.observer.RunEnded(result.verdicts);
-  if (run.start == Start::kRefresh) {
+  if (run.start == Start::kRebuild) {
     said::Refreshed refreshed;
     for (std::size_t job = 0; job < jobs.jobs.size(); ++job) {
       if (!jobs.jobs[job].group) continue;

@@ -94,7 +94,7 @@ class MergePolicy : public Policy {
   }
 
   std::optional<Verdict> Skip(std::size_t /*number*/, const Job& job) override {
-    if (run_.start != Start::kRefresh) return std::nullopt;
+    if (run_.start != Start::kRebuild) return std::nullopt;
     if (job.step) {
       // A merge of a result that a merge before it makes anew runs too: its path changed.
       bool onChangedPath = false;
@@ -183,7 +183,7 @@ class MergePolicy : public Policy {
 
  private:
   void LetGoOfEarlier(std::size_t number) {
-    if (run_.start != Start::kRefresh) return;
+    if (run_.start != Start::kRebuild) return;
     for (const Moved& moved : aside_[number]) run_.fs.DeleteTree(moved.to);
   }
 
@@ -195,6 +195,10 @@ class MergePolicy : public Policy {
       return;
     }
     run_.record.Add({"final", key, {"done", Signature(run_.fs, rest.copied)}});
+    // The index is the groups' again: no update in place since.
+    if (const DoneRecord::Entry* update = run_.record.Find("update", key);
+        update != nullptr && update->Field(0) == "done")
+      run_.record.Add({"update", key, {"rebuilt"}});
     store_.Keep(std::string(kOutside));
   }
 
@@ -335,7 +339,7 @@ int RunMergeBatch(const ScriptRun& run, const JobList& jobs) {
   if (result.end == LanesEnd::kHalted) run.observer.Say(said::MergesHalted{});
   run.observer.RunEnded(result.verdicts);
   if (policy.Proof()) run.observer.Say(said::Proven{run.indexFolder, policy.Proof()});
-  if (run.start == Start::kRefresh) run.observer.Say(policy.Refreshed());
+  if (run.start == Start::kRebuild) run.observer.Say(policy.Refreshed());
   if (policy.Outside()) run.observer.Say(*policy.Outside());
   CompactRecord(run);
   return ExitCode(result.verdicts);

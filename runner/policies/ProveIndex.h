@@ -19,6 +19,9 @@ struct IndexToProve {
   // The final run's log, or its console output where it was not redirected: what it says it
   // added and deleted. Empty: no run after the merge.
   std::string log;
+  // False for an index updated in place since its final run: the groups no longer tell what it
+  // holds, and only the rules of the index itself are proven.
+  bool groupsTell = true;
 };
 
 // What proving an index found. Names are NMZ.r's bytes; of each finding the first few are kept,

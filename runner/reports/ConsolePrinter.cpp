@@ -115,6 +115,12 @@ std::string ConsolePrinter::Failure(const Job& job, const Verdict& verdict) cons
       message += words_(t::kMissingInput, {input});
     return message;
   }
+  if (job.kind == Job::Kind::kCompact && verdict.why == Why::kNotCompacted)
+    return words_(
+        t::kCompactionFailed,
+        {std::to_string(verdict.documentsDeleted), std::to_string(verdict.documentsAfter),
+         std::to_string(verdict.documentsBefore), jobs_->indexFolder + std::string(kCompactLog),
+         jobs_->indexFolder + std::string(kCompactErrors)});
   if (job.rest && job.rest->run) {
     const common::MergeScript::FinalRun& run = *job.rest->run;
     if (verdict.why == Why::kEmptied)
@@ -226,6 +232,39 @@ void ConsolePrinter::Say(const Message& message) {
           [&](const said::FolderNotRead& m) {
             Line(words_(t::kGroupFolderNotRead, {m.group, m.error}));
           },
+          [&](const said::Updating& m) {
+            Line(words_(t::kUpdating, {std::to_string(m.documents)}));
+          },
+          [&](const said::NoFinishedIndex& m) {
+            using Why = said::NoFinishedIndex::Why;
+            const t::Said& why = m.why == Why::kNoMergeScript   ? t::kNoMergeScript
+                                 : m.why == Why::kNoFinalRun    ? t::kNoFinalRun
+                                 : m.why == Why::kNeverFinished ? t::kNeverFinished
+                                                                : t::kNotWhole;
+            Line(words_(t::kNoFinishedIndex, {words_(why, {m.where})}));
+          },
+          [&](const said::SourceGone& m) { Line(words_(t::kSourceGone, {m.folder})); },
+          [&](const said::UpdateMemory& m) {
+            constexpr std::uint64_t kMiB = 1024 * 1024;
+            Line(
+                words_(t::kUpdateMemory, {std::to_string(m.entries), std::to_string(m.bytes / kMiB),
+                                          std::to_string(m.physical / kMiB)}));
+          },
+          [&](const said::Compaction& m) {
+            using Then = said::Compaction::Then;
+            const std::string marked = std::to_string(m.marked);
+            const std::string entries = std::to_string(m.entries);
+            const std::string percent = std::to_string(m.percent);
+            if (m.then == Then::kOff) {
+              Line(words_(t::kCompactionOff, {marked, entries, percent}));
+              return;
+            }
+            const t::Said& then = m.then == Then::kRuns    ? t::kCompactionRuns
+                                  : m.then == Then::kAsked ? t::kCompactionAsked
+                                                           : t::kCompactionWaits;
+            Line(words_(t::kCompaction,
+                        {marked, entries, percent, std::to_string(m.from), words_(then)}));
+          },
       },
       message);
 }
@@ -288,10 +327,13 @@ void ConsolePrinter::MergeReport(const std::vector<Verdict>& verdicts) {
     brokenInputs = brokenInputs || !verdicts[job].lackingInputs.empty() ||
                    !verdicts[job].missingInputs.empty();
   }
-  Line(words_(t::kMergesSummary,
-              {std::to_string(steps), std::to_string(counts[Is::kDone]),
-               std::to_string(counts[Is::kFailed]), std::to_string(counts[Is::kStopped]),
-               std::to_string(counts[Is::kNotRun])}));
+  // A refresh in place runs no merge, and copies nothing into the index folder.
+  const Job& first = jobs_->jobs.front();
+  if (steps > 0 || (first.rest && first.rest->copyLine))
+    Line(words_(t::kMergesSummary,
+                {std::to_string(steps), std::to_string(counts[Is::kDone]),
+                 std::to_string(counts[Is::kFailed]), std::to_string(counts[Is::kStopped]),
+                 std::to_string(counts[Is::kNotRun])}));
   for (std::size_t job = 0; job < jobs_->jobs.size(); ++job) {
     const Job& j = jobs_->jobs[job];
     if (j.step) {
@@ -300,6 +342,7 @@ void ConsolePrinter::MergeReport(const std::vector<Verdict>& verdicts) {
         if (const std::string failure = Failure(j, verdicts[job]); !failure.empty()) Line(failure);
       continue;
     }
+    if (j.kind == Job::Kind::kCompact && verdicts[job].is == Is::kSkipped) continue;
     Line(words_(t::kJobSummary, {JobName(j, words_), SaidOf(j, verdicts[job], words_)}));
   }
   // An input without its whole index is a group that must be indexed again.

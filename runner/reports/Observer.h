@@ -104,6 +104,35 @@ struct Outside {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
 };
+// A refresh updates the finished index in place.
+struct Updating {
+  std::uint64_t documents = 0;
+};
+// A refresh found no finished index to update, and builds it from the groups and merges.
+struct NoFinishedIndex {
+  enum class Why { kNoMergeScript, kNoFinalRun, kNeverFinished, kNotWhole };
+  Why why = Why::kNotWhole;
+  std::string where;  // the index folder, or the script
+};
+// The folder a refresh would update the index from cannot be reached: nothing ran.
+struct SourceGone {
+  std::string folder;
+};
+// The update would take more memory than the machine should give one run.
+struct UpdateMemory {
+  std::uint64_t entries = 0;
+  std::uint64_t bytes = 0;     // the update's peak, estimated from its entries
+  std::uint64_t physical = 0;  // the machine's memory
+};
+// The entries of the index marked deleted, and whether gcnmz compacts it now.
+struct Compaction {
+  enum class Then { kRuns, kWaits, kAsked, kOff };
+  std::uint64_t marked = 0;
+  std::uint64_t entries = 0;
+  std::uint64_t percent = 0;
+  std::int32_t from = 0;  // the share, in percent, from which it runs
+  Then then = Then::kWaits;
+};
 }  // namespace said
 
 using Message =
@@ -111,7 +140,8 @@ using Message =
                  said::MergesHalted, said::TookOverLock, said::RemovedLeftovers, said::IndexerRuns,
                  said::AllGone, said::Refreshed, said::Grown, said::MergesRefreshed, said::Outside,
                  said::Traced, said::TraceNotWritten, said::NothingToRun, said::Proven,
-                 said::RecordNotCompacted, said::FolderNotRead>;
+                 said::RecordNotCompacted, said::FolderNotRead, said::Updating,
+                 said::NoFinishedIndex, said::SourceGone, said::UpdateMemory, said::Compaction>;
 
 class Observer {
  public:

@@ -428,8 +428,8 @@ inline constexpr Said kNoScript = {"no script given",
                                    "\xE8\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
 // --resume、--restart、--refresh、--check は 1 つだけ指定します
 inline constexpr Said kOneStart = {
-    "--resume, --restart, --refresh and --check go alone",
-    "--resume\x81\x41--restart\x81\x41--refresh\x81\x41--check \x82\xCD 1 "
+    "--resume, --restart, --refresh, --rebuild and --check go alone",
+    "--resume\x81\x41--restart\x81\x41--refresh\x81\x41--rebuild\x81\x41--check \x82\xCD 1 "
     "\x82\xC2\x82\xBE\x82\xAF\x8E\x77\x92\xE8\x82\xB5\x82\xDC\x82\xB7"};
 
 // フォルダーを読めない
@@ -559,32 +559,41 @@ inline constexpr Said kCheckIsForMerge = {
     "\x6D\x82\xA9\x82\xDF\x82\xDC\x82\xB7"};
 
 inline constexpr Said kUsage = {
-    "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --check]\r\n"
+    "usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --rebuild | --check]\r\n"
+    "             [--compact]\r\n"
     "  SCRIPT     a ci.bat written by Parcelor or a cm.bat written by Fuselor\r\n"
     "  -j N       run N jobs at once (default: one per logical processor; each mknmz\r\n"
     "             holds its own memory)\r\n"
     "  --resume   ci.bat only: skip the groups already done, run the others again\r\n"
     "  --restart  ci.bat only: run every group again, its earlier attempt kept aside\r\n"
-    "  --refresh  run again only what changed since it was last done: the groups whose\r\n"
+    "  --refresh  update the finished index in place with cm.bat's final mknmz (no group\r\n"
+    "             and no merge runs); without a finished index, as --rebuild\r\n"
+    "  --rebuild  run again only what changed since it was last done: the groups whose\r\n"
     "             folders changed, the merges on their path, the final run\r\n"
+    "  --compact  compact the finished index with gcnmz (alone, or after --refresh)\r\n"
     "  --check    cm.bat only: prove the finished index (each document once, as the\r\n"
     "             merged groups and the final run's log say) and change nothing\r\n"
     "exit code: 0 every job done; 1 a job failed or was stopped; 2 bad input or a run\r\n"
     "           refused, nothing run; 3 every job done, some error files hold messages\r\n",
-    // 使い方: runplan スクリプト [-j N] [--resume | --restart | --refresh | --check]
+    // 使い方: runplan スクリプト [-j N] [--resume | --restart | --refresh | --rebuild | --check]
+    //              [--compact]
     //   スクリプト  Parcelor が作成した ci.bat、または Fuselor が作成した cm.bat
     //   -j N        N 個のジョブを同時に実行 (省略時: 論理プロセッサーの数。mknmz は
     //               それぞれメモリを使います)
     //   --resume    ci.bat のみ: 完了したグループを飛ばし、残りをもう一度実行
     //   --restart   ci.bat のみ: すべてのグループをもう一度実行 (以前の結果は名前を変えて残す)
-    //   --refresh   前回の完了から変わったものだけをもう一度実行: フォルダーが変わった
+    //   --refresh   完成したインデックスを cm.bat の最後の mknmz でその場で更新 (グループと
+    //               マージは実行しない)。完成したインデックスがなければ --rebuild と同じ
+    //   --rebuild   前回の完了から変わったものだけをもう一度実行: フォルダーが変わった
     //               グループ、その経路のマージ、最後の mknmz
+    //   --compact   完成したインデックスを gcnmz で圧縮 (単独、または --refresh の後)
     //   --check     cm.bat のみ: 完成したインデックスを確かめる (どの文書も 1 回ずつ、マージした
     //               グループと最後の mknmz のログのとおり)。何も変えません
     // 終了コード: 0 すべて完了、1 失敗または中止したジョブあり、2 入力の誤りまたは
     //             実行を拒否 (何も実行していません)、3 すべて完了、エラーファイルにメッセージあり
     "\x8E\x67\x82\xA2\x95\xFB: runplan \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67 [-j N] [--resume | "
-    "--restart | --refresh | --check]\r\n"
+    "--restart | --refresh | --rebuild | --check]\r\n"
+    "             [--compact]\r\n"
     "  \x83\x58\x83\x4E\x83\x8A\x83\x76\x83\x67  Parcelor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
     "ci.bat\x81\x41\x82\xDC\x82\xBD\x82\xCD Fuselor \x82\xAA\x8D\xEC\x90\xAC\x82\xB5\x82\xBD "
     "cm.bat\r\n"
@@ -605,12 +614,25 @@ inline constexpr Said kUsage = {
     "(\x88\xC8\x91\x4F\x82\xCC\x8C\x8B\x89\xCA\x82\xCD\x96\xBC\x91\x4F\x82\xF0\x95\xCF\x82\xA6\x82"
     "\xC4\x8E\x63\x82\xB7)\r\n"
     "  --refresh   "
+    "\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0 "
+    "cm.bat \x82\xCC\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xC5\x82\xBB\x82\xCC\x8F\xEA\x82\xC5\x8D\x58\x90\x56 "
+    "(\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC6\r\n"
+    "              "
+    "\x83\x7D\x81\x5B\x83\x57\x82\xCD\x8E\xC0\x8D\x73\x82\xB5\x82\xC8\x82\xA2)"
+    "\x81\x42\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82"
+    "\xAA\x82\xC8\x82\xAF\x82\xEA\x82\xCE --rebuild \x82\xC6\x93\xAF\x82\xB6\r\n"
+    "  --rebuild   "
     "\x91\x4F\x89\xF1\x82\xCC\x8A\xAE\x97\xB9\x82\xA9\x82\xE7\x95\xCF\x82\xED\x82\xC1\x82\xBD\x82"
     "\xE0\x82\xCC\x82\xBE\x82\xAF\x82\xF0\x82\xE0\x82\xA4\x88\xEA\x93\x78\x8E\xC0\x8D\x73: "
     "\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xAA\x95\xCF\x82\xED\x82\xC1\x82\xBD\r\n"
     "              "
     "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x81\x41\x82\xBB\x82\xCC\x8C\x6F\x98\x48\x82\xCC\x83\x7D\x81"
     "\x5B\x83\x57\x81\x41\x8D\xC5\x8C\xE3\x82\xCC mknmz\r\n"
+    "  --compact   "
+    "\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0 "
+    "gcnmz \x82\xC5\x88\xB3\x8F\x6B (\x92\x50\x93\xC6\x81\x41\x82\xDC\x82\xBD\x82\xCD --refresh "
+    "\x82\xCC\x8C\xE3)\r\n"
     "  --check     cm.bat \x82\xCC\x82\xDD: "
     "\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xF0\x8A"
     "\x6D\x82\xA9\x82\xDF\x82\xE9 (\x82\xC7\x82\xCC\x95\xB6\x8F\x91\x82\xE0 1 "
@@ -628,5 +650,124 @@ inline constexpr Said kUsage = {
     "3 "
     "\x82\xB7\x82\xD7\x82\xC4\x8A\xAE\x97\xB9\x81\x41\x83\x47\x83\x89\x81\x5B\x83\x74\x83\x40\x83"
     "\x43\x83\x8B\x82\xC9\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x82\xA0\x82\xE8\r\n"};
+
+// 圧縮
+inline constexpr Said kCompactJob = {"compaction", "\x88\xB3\x8F\x6B"};
+// 削除済みの項目が残るか、文書数が変わりました
+inline constexpr Said kNotCompacted = {
+    "entries marked deleted left, or documents changed",
+    "\x8D\xED\x8F\x9C\x8D\xCF\x82\xDD\x82\xCC\x8D\x80\x96\xDA\x82\xAA\x8E\x63\x82\xE9\x82\xA9\x81"
+    "\x41\x95\xB6\x8F\x91\x90\x94\x82\xAA\x95\xCF\x82\xED\x82\xE8\x82\xDC\x82\xB5\x82\xBD"};
+// --compact は単独か --refresh と指定します
+inline constexpr Said kCompactAlone = {"--compact goes alone or with --refresh",
+                                       "--compact \x82\xCD\x92\x50\x93\xC6\x82\xA9 --refresh "
+                                       "\x82\xC6\x8E\x77\x92\xE8\x82\xB5\x82\xDC\x82\xB7"};
+// runplan: 更新: 完成したインデックス ({0} 文書)
+// をその場で更新します。グループとマージは実行しません
+inline constexpr Said kUpdating = {
+    "runplan: refresh: the finished index ({0} documents) is updated in place; no group and no "
+    "merge runs",
+    "runplan: \x8D\x58\x90\x56: "
+    "\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58 ({0} "
+    "\x95\xB6\x8F\x91) "
+    "\x82\xF0\x82\xBB\x82\xCC\x8F\xEA\x82\xC5\x8D\x58\x90\x56\x82\xB5\x82\xDC\x82\xB7\x81\x42\x83"
+    "\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC6\x83\x7D\x81\x5B\x83\x57\x82\xCD\x8E\xC0\x8D\x73\x82\xB5"
+    "\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 更新: {0}。--rebuild と同じく、グループとマージで作ります
+inline constexpr Said kNoFinishedIndex = {
+    "runplan: refresh: {0}: the groups and merges build it, as with --rebuild",
+    "runplan: \x8D\x58\x90\x56: {0}\x81\x42--rebuild "
+    "\x82\xC6\x93\xAF\x82\xB6\x82\xAD\x81\x41\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xC6\x83\x7D\x81"
+    "\x5B\x83\x57\x82\xC5\x8D\xEC\x82\xE8\x82\xDC\x82\xB7"};
+// {0} に cm.bat がありません
+inline constexpr Said kNoMergeScript = {
+    "no cm.bat in {0}", "{0} \x82\xC9 cm.bat \x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// {0} にはインデックスフォルダーへの最後の mknmz がありません
+inline constexpr Said kNoFinalRun = {
+    "{0} has no final mknmz into the index folder",
+    "{0} "
+    "\x82\xC9\x82\xCD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x83\x74\x83\x48\x83\x8B\x83"
+    "\x5F\x81\x5B\x82\xD6\x82\xCC\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+    "\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// {0} への最後の mknmz が完了したことがありません
+inline constexpr Said kNeverFinished = {"no final run into {0} reached done",
+                                        "{0} \x82\xD6\x82\xCC\x8D\xC5\x8C\xE3\x82\xCC mknmz "
+                                        "\x82\xAA\x8A\xAE\x97\xB9\x82\xB5\x82\xBD\x82\xB1\x82\xC6"
+                                        "\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// {0} には完全なインデックスがありません
+inline constexpr Said kNotWhole = {
+    "{0} holds no whole index",
+    "{0} "
+    "\x82\xC9\x82\xCD\x8A\xAE\x91\x53\x82\xC8\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82"
+    "\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: --compact には完成したインデックスが必要です: {0}
+inline constexpr Said kNoIndexToCompact = {
+    "runplan: --compact needs a finished index: {0}",
+    "runplan: --compact "
+    "\x82\xC9\x82\xCD\x8A\xAE\x90\xAC\x82\xB5\x82\xBD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83"
+    "\x58\x82\xAA\x95\x4B\x97\x76\x82\xC5\x82\xB7: {0}"};
+// runplan: ソースフォルダー {0} に届きません。フォルダー (または共有)
+// はありますか。何も変更していません
+inline constexpr Said kSourceGone = {
+    "runplan: the source folder {0} cannot be reached: is it (or its share) there? Nothing was "
+    "changed",
+    "runplan: \x83\x5C\x81\x5B\x83\x58\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B {0} "
+    "\x82\xC9\x93\xCD\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42\x83\x74\x83\x48\x83\x8B\x83\x5F\x81"
+    "\x5B (\x82\xDC\x82\xBD\x82\xCD\x8B\xA4\x97\x4C) "
+    "\x82\xCD\x82\xA0\x82\xE8\x82\xDC\x82\xB7\x82\xA9\x81\x42\x89\xBD\x82\xE0\x95\xCF\x8D\x58\x82"
+    "\xB5\x82\xC4\x82\xA2\x82\xDC\x82\xB9\x82\xF1"};
+// runplan: 更新はインデックスの {0} 項目すべての名前を読み込みます: 約 {1} MiB
+// で、このマシンのメモリ {2} MiB
+// の半分を超えます。スワップするか、メモリ不足で失敗するおそれがあります
+inline constexpr Said kUpdateMemory = {
+    "runplan: the update holds the names of all {0} entries of the index: about {1} MiB, more than "
+    "half of this machine's {2} MiB of memory; it may swap or fail for want of memory",
+    "runplan: \x8D\x58\x90\x56\x82\xCD\x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCC {0} "
+    "\x8D\x80\x96\xDA\x82\xB7\x82\xD7\x82\xC4\x82\xCC\x96\xBC\x91\x4F\x82\xF0\x93\xC7\x82\xDD\x8D"
+    "\x9E\x82\xDD\x82\xDC\x82\xB7: \x96\xF1 {1} MiB "
+    "\x82\xC5\x81\x41\x82\xB1\x82\xCC\x83\x7D\x83\x56\x83\x93\x82\xCC\x83\x81\x83\x82\x83\x8A {2} "
+    "MiB "
+    "\x82\xCC\x94\xBC\x95\xAA\x82\xF0\x92\xB4\x82\xA6\x82\xDC\x82\xB7\x81\x42\x83\x58\x83\x8F\x83"
+    "\x62\x83\x76\x82\xB7\x82\xE9\x82\xA9\x81\x41\x83\x81\x83\x82\x83\x8A\x95\x73\x91\xAB\x82\xC5"
+    "\x8E\xB8\x94\x73\x82\xB7\x82\xE9\x82\xA8\x82\xBB\x82\xEA\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82"
+    "\xB7"};
+// runplan: インデックスの {1} 項目のうち {0} 項目 ({2} %) が削除済みです。gcnmz は {3} %
+// から圧縮します: {4}
+inline constexpr Said kCompaction = {
+    "runplan: {0} of {1} entries of the index ({2} %) are marked deleted; gcnmz compacts from {3} "
+    "%: {4}",
+    "runplan: \x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCC {1} "
+    "\x8D\x80\x96\xDA\x82\xCC\x82\xA4\x82\xBF {0} \x8D\x80\x96\xDA ({2} %) "
+    "\x82\xAA\x8D\xED\x8F\x9C\x8D\xCF\x82\xDD\x82\xC5\x82\xB7\x81\x42gcnmz \x82\xCD {3} % "
+    "\x82\xA9\x82\xE7\x88\xB3\x8F\x6B\x82\xB5\x82\xDC\x82\xB7: {4}"};
+// runplan: インデックスの {1} 項目のうち {0} 項目 ({2} %) が削除済みです。自動の圧縮はオフです:
+// runplan --compact で実行します
+inline constexpr Said kCompactionOff = {
+    "runplan: {0} of {1} entries of the index ({2} %) are marked deleted; compaction is off: "
+    "runplan --compact runs it",
+    "runplan: \x83\x43\x83\x93\x83\x66\x83\x62\x83\x4E\x83\x58\x82\xCC {1} "
+    "\x8D\x80\x96\xDA\x82\xCC\x82\xA4\x82\xBF {0} \x8D\x80\x96\xDA ({2} %) "
+    "\x82\xAA\x8D\xED\x8F\x9C\x8D\xCF\x82\xDD\x82\xC5\x82\xB7\x81\x42\x8E\xA9\x93\xAE\x82\xCC\x88"
+    "\xB3\x8F\x6B\x82\xCD\x83\x49\x83\x74\x82\xC5\x82\xB7: runplan --compact "
+    "\x82\xC5\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7"};
+// 実行します
+inline constexpr Said kCompactionRuns = {"it runs", "\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7"};
+// まだ不要です
+inline constexpr Said kCompactionWaits = {"not yet",
+                                          "\x82\xDC\x82\xBE\x95\x73\x97\x76\x82\xC5\x82\xB7"};
+// 指定どおり実行します
+inline constexpr Said kCompactionAsked = {
+    "it runs, as asked",
+    "\x8E\x77\x92\xE8\x82\xC7\x82\xA8\x82\xE8\x8E\xC0\x8D\x73\x82\xB5\x82\xDC\x82\xB7"};
+// runplan: gcnmz の後、削除済みの項目が {0}、文書が {1} です (前は {2} 文書)。{3} と {4}
+// を見てください
+inline constexpr Said kCompactionFailed = {
+    "runplan: gcnmz left {0} entries marked deleted and {1} documents where the index held {2}; "
+    "see {3} and {4}",
+    "runplan: gcnmz "
+    "\x82\xCC\x8C\xE3\x81\x41\x8D\xED\x8F\x9C\x8D\xCF\x82\xDD\x82\xCC\x8D\x80\x96\xDA\x82\xAA "
+    "{0}\x81\x41\x95\xB6\x8F\x91\x82\xAA {1} \x82\xC5\x82\xB7 (\x91\x4F\x82\xCD {2} "
+    "\x95\xB6\x8F\x91)\x81\x42{3} \x82\xC6 {4} "
+    "\x82\xF0\x8C\xA9\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2"};
 
 }  // namespace runner::texts

@@ -44,6 +44,8 @@ std::string_view Category(const Job& job) {
       return job.step->inputs.size() == 1 ? "copy" : "merge";
     case Job::Kind::kFinal:
       return "final";
+    case Job::Kind::kCompact:
+      return "compact";
     case Job::Kind::kLines:
       break;
   }

@@ -69,6 +69,8 @@ std::string RowOf(const Verdict& verdict, const Words& words_) {
       return std::string(words_(t::kNotProven));
     case Why::kProgramNotFound:
       return words_(t::kWithReason, {words_(t::kProgramNotFound), verdict.detail});
+    case Why::kNotCompacted:
+      return std::string(words_(t::kNotCompacted));
     default:
       return {};
   }

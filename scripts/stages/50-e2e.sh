@@ -3,9 +3,9 @@
 # them: ci.bat and cm.bat on the sample tree, the final index searched. Then the same on a copy
 # of the tree in which one group's folder is emptied after planning and one group's indexer
 # run writes errors. Then runplan.exe: both scripts in two lanes give the same final index as
-# the command interpreter; a refresh after a change runs only the changed group and the merges on
-# its path and gives the index of a one-pass mknmz, and a final run over a vanished tree is
-# judged from its log; a failed group is reported and --resume runs it alone; a merge input
+# the command interpreter; a refresh after a day's changes updates the finished index in place,
+# touches no group, gives the index of a one-pass mknmz and compacts it on demand, a refresh over
+# a vanished tree changes nothing and a rebuild's final run over it is judged from its log; a failed group is reported and --resume runs it alone; a merge input
 # without NMZ.t stops the merge; a plain run over groups that ran is refused, --restart runs
 # them again; a second run is refused while the first holds the lock, which a killed run leaves
 # to be taken over; Ctrl+C stops the lanes. An index folder named like a round folder, Namazu
@@ -372,82 +372,108 @@ else
 fi
 lap "checked"
 
-# runplan ci.bat --refresh, Fuselor.exe and runplan cm.bat --refresh, as a scheduled refresh runs
-# them, on INDEX; their output goes to INDEX/NAME-ci.out and NAME-cm.out. Fails on any exit code
-# but 0.
-refresh() {
-  local index=$1 name=$2 code=0
-  e2e_runplan "$index" ci.bat "$name-ci.out" --refresh -j 2 || code=$?
-  [ "$code" = 0 ] || { echo "FAIL: runplan.exe ci.bat --refresh gave exit code $code"; return 1; }
-  e2e_fuse "$index" || return
-  e2e_runplan "$index" cm.bat "$name-cm.out" --refresh -j 2 || code=$?
-  [ "$code" = 0 ] || { echo "FAIL: runplan.exe cm.bat --refresh gave exit code $code"; return 1; }
+# Every file of the group and result folders of INDEX (and their logs beside them), with its
+# size, time and contents.
+group_folders() {
+  (cd "$1" && find . -path './[0-9]*_[0-9]*' -type f -printf '%P %s %T@\n' -exec md5sum {} + |
+    LC_ALL=C sort | md5sum)
 }
 
-# The rounds of merges in INDEX's record: a refresh of one group runs one job of each.
-rounds() {
-  tr -d '\r' <"$1/runplan.record" | awk -F'\t' '
-    $1 == "step" { n = $2; sub(/.*\\/, "", n); sub(/_.*/, "", n); round[n] = 1 }
-    END { c = 0; for (r in round) c++; print c }'
+# The index files of INDEX itself, with their sizes, times and contents.
+index_files() {
+  (cd "$1" && find . -maxdepth 1 -name 'NMZ.*' -type f -printf '%P %s %T@\n' -exec md5sum {} + |
+    LC_ALL=C sort | md5sum)
 }
 
-# The lanes' index after one file of group 3 changed, and outside every group a file was added
-# and one removed: the refresh runs group 3 alone, the merges on its path and the final run, and
-# the index then answers as one mknmz run over the whole tree does. A second refresh runs
-# nothing. Then, with the tree gone, the groups' refresh changes nothing, and the final run, which
-# exits 0 and empties the index, is judged from its log and the documents and fails; the next
-# refresh mends it.
+# The lanes' index after a day's changes: in group 3's folder a file rewritten, one removed and
+# one added, and outside every group a file added. runplan cm.bat --refresh, the nightly task,
+# updates the finished index in place: one job, no group or result folder touched, and the index
+# answers as one mknmz run over the whole tree does. A second refresh changes no index file.
+# runplan cm.bat --compact leaves no entry marked deleted and the same answers. With the tree
+# gone, the refresh changes nothing; a rebuild's groups refuse to drop every group, and its final
+# run, which exits 0 and empties the index, is judged from its log; the next refresh mends it.
 refreshed() {
-  local index=$1 onepass=$work/onepass source changed record state failed=0 code
+  local index=$1 onepass=$work/onepass source files groups state failed=0 code
   source=$(python3 tests/e2e/chain_result.py groups "$index" "$tree" |
     awk -F'\t' '$1 == 3 { print $2 }')
-  changed=$(find "$source" -maxdepth 1 -type f | sort | head -n 1)
-  printf ' kwrefreshed\n' >>"$changed"
+  mapfile -t files < <(find "$source" -maxdepth 1 -type f -name '*.txt' | sort)
+  printf ' kwrefreshed\n' >>"${files[0]}"
+  rm "${files[1]}"
+  printf 'kwaddedingroup\n' >"$source/added_in_group.txt"
   printf 'kwnewoutside\n' >"$tree/toplevel_new.txt"
-  rm "$tree/toplevel_001.txt"
-  refresh "$index" changed || return
-  lap "refresh after a change: runplan.exe ci.bat, Fuselor.exe, runplan.exe cm.bat"
-  [ "$(grep -a '^\[' "$index/changed-ci.out" | cut -d' ' -f1-2)" = '[1/1] 1_0003' ] ||
-    { echo "FAIL: the refresh did not run group 3 alone"; show "$index/changed-ci.out"; failed=1; }
-  [ "$(jobs_run "$index/changed-cm.out")" = $(($(rounds "$index") + 1)) ] ||
-    { echo "FAIL: the refresh ran other merges than those on group 3's path and the final run"
-      show "$index/changed-cm.out"; failed=1; }
+  groups=$(group_folders "$index")
+  code=0
+  e2e_runplan "$index" cm.bat changed.out --refresh -j 2 || code=$?
+  lap "refresh after a day's changes: runplan.exe cm.bat --refresh, exit code $code"
+  [ "$code" = 0 ] && [ "$(jobs_run "$index/changed.out")" = 1 ] &&
+    said_in "$index/changed.out" ja kUpdating ||
+    { echo "FAIL: the refresh did not update the finished index alone"; show "$index/changed.out"
+      failed=1; }
+  [ "$(group_folders "$index")" = "$groups" ] ||
+    { echo "FAIL: the refresh changed a group or result folder"; failed=1; }
+  grep -q '^# ' "$index/NMZ.r" ||
+    { echo "FAIL: the update marked no entry deleted: was it an update?"; failed=1; }
   mkdir -p "$onepass"
   (unset LC_ALL LC_MESSAGES && LANG=ja_JP.UTF-8 mknmz -U -O "$onepass" "$(realpath "$tree")/" \
     >"$onepass.log" 2>&1) || { echo "FAIL: the one-pass mknmz failed"; return 1; }
   lap "one mknmz over the whole tree"
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed \
+    --word kwaddedingroup --word kwnewoutside || failed=1
+
+  state=$(index_files "$index")
+  code=0
+  e2e_runplan "$index" cm.bat unchanged.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] && [ "$(index_files "$index")" = "$state" ] &&
+    [ "$(group_folders "$index")" = "$groups" ] ||
+    { echo "FAIL: a second refresh gave exit code $code or changed the index"
+      show "$index/unchanged.out"; failed=1; }
+  lap "refresh with nothing changed"
+  code=0
+  e2e_runplan "$index" cm.bat check.out --check || code=$?
+  [ "$code" = 0 ] || { echo "FAIL: --check after the refresh gave exit code $code"
+    show "$index/check.out"; failed=1; }
+
+  code=0
+  e2e_runplan "$index" cm.bat compact.out --compact || code=$?
+  [ "$code" = 0 ] && ! grep -q '^# ' "$index/NMZ.r" &&
+    [ -z "$(find "$index" -maxdepth 1 -name 'NMZ.*.BAK')" ] ||
+    { echo "FAIL: runplan.exe cm.bat --compact gave exit code $code, left marked entries or backups"
+      show "$index/compact.out"; failed=1; }
   python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
     failed=1
+  lap "compaction with gcnmz"
 
-  record=$(md5sum <"$index/runplan.record")
-  refresh "$index" unchanged || failed=1
-  [ "$(jobs_run "$index/unchanged-ci.out")$(jobs_run "$index/unchanged-cm.out")" = 00 ] &&
-    [ "$(md5sum <"$index/runplan.record")" = "$record" ] ||
-    { echo "FAIL: a refresh with nothing changed ran jobs"; failed=1; }
-  lap "refresh with nothing changed"
-
-  # As when the share of the tree is offline: the groups' refresh refuses to drop every group.
+  # As when the share of the tree is offline: the update would delete every document.
   mv "$tree" "$tree.away"
+  state=$(index_state "$index" gone.out)
+  code=0
+  e2e_runplan "$index" cm.bat gone.out --refresh -j 2 || code=$?
+  [ "$code" = 1 ] && [ "$(index_state "$index" gone.out)" = "$state" ] &&
+    said_in "$index/gone.out" ja kSourceGone ||
+    { echo "FAIL: a refresh over a tree that is gone gave exit code $code, or changed the index"
+      show "$index/gone.out"; failed=1; }
   state=$(index_state "$index" gone-ci.out)
   code=0
-  e2e_runplan "$index" ci.bat gone-ci.out --refresh -j 2 || code=$?
+  e2e_runplan "$index" ci.bat gone-ci.out --rebuild -j 2 || code=$?
   [ "$code" = 1 ] && [ "$(index_state "$index" gone-ci.out)" = "$state" ] &&
     said_in "$index/gone-ci.out" ja kAllGone ||
-    { echo "FAIL: a refresh of groups whose folders are all gone gave exit code $code, or"
+    { echo "FAIL: a rebuild of groups whose folders are all gone gave exit code $code, or"
       echo "changed the index folder"; show "$index/gone-ci.out"; failed=1; }
   code=0
-  e2e_runplan "$index" cm.bat gone-cm.out --refresh -j 2 || code=$?
+  e2e_runplan "$index" cm.bat gone-cm.out --rebuild -j 2 || code=$?
   mv "$tree.away" "$tree"
   [ "$code" = 1 ] && [ "$(recorded "$index" final "${index##*/}")" = failed ] &&
     said_in "$index/gone-cm.out" ja kFinalEmptied ||
     { echo "FAIL: a final run that emptied the index gave exit code $code"
       show "$index/gone-cm.out"; failed=1; }
   code=0
-  e2e_runplan "$index" cm.bat back-cm.out --refresh -j 2 || code=$?
-  [ "$code" = 0 ] || { echo "FAIL: the refresh after the tree came back gave $code"; failed=1; }
+  e2e_runplan "$index" cm.bat back.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] && said_in "$index/back.out" ja kRefreshedMerges ||
+    { echo "FAIL: the refresh after the tree came back gave $code"; show "$index/back.out"
+      failed=1; }
   python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwrefreshed ||
     failed=1
-  lap "final run over a tree that is gone, then back"
+  lap "the tree gone, then back"
   return $failed
 }
 
@@ -507,7 +533,7 @@ echo "e2e: an index folder named like a date, a PATH line, a new plan into a use
 dated_and_planned_again "$work/dated/2024_1217" || status=1
 
 if [ -f "$lanes/NMZ.r" ]; then
-  echo "e2e: runplan.exe --refresh"
+  echo "e2e: runplan.exe --refresh, --compact and --rebuild"
   refreshed "$lanes" || status=1
 fi
 

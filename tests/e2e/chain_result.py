@@ -22,6 +22,8 @@ import struct
 import subprocess
 import sys
 
+from live_documents import live_names
+
 NO_DATA = "データなし".encode("cp932")
 HAS_ERRORS = "エラーメッセージがあります。".encode("cp932")
 NOT_ENDED = "正常に終了できていません。".encode("cp932")
@@ -278,9 +280,8 @@ def check(outcome, emptied, errors):
 
 
 def documents(index):
-    """The files an index holds, from NMZ.r (its ## lines are comments)."""
-    with open(os.path.join(index, "NMZ.r"), "rb") as f:
-        return sorted(line for line in f.read().split(b"\n") if line and not line.startswith(b"#"))
+    """The files an index holds, from NMZ.r: the names an update marked deleted left out."""
+    return live_names(index)
 
 
 def same(outcome, other, extra_words):

@@ -23,6 +23,7 @@ std::string NameOf(const std::string& folder) {
 
 std::string StartedName(const runner::Job& job, const std::string& folder) {
   if (job.kind == runner::Job::Kind::kFinal) return NameOf(folder);
+  if (job.kind == runner::Job::Kind::kCompact) return "gcnmz";
   if (!job.OutputFolder().empty()) return NameOf(job.OutputFolder());
   return job.lines.empty() ? "" : job.lines.front();
 }
@@ -73,6 +74,25 @@ int FakeJobRunner::Documents(const MemoryFileSystem& fs, const std::string& fold
   for (std::size_t i = 0; i + 4 <= dates.size(); i += 4)
     if (dates.compare(i, 4, "\xFF\xFF\xFF\xFF") != 0) ++documents;
   return documents;
+}
+
+void FakeJobRunner::AddMarked(MemoryFileSystem& fs, const std::string& folder, int entries) {
+  const std::string base = path::FolderKey(folder) + "\\";
+  fs.FileNode(base + "NMZ.t").content += std::string(static_cast<std::size_t>(entries) * 4, '\xFF');
+  // The name stays, and is named again as deleted.
+  for (int i = 0; i < entries; ++i)
+    fs.FileNode(base + "NMZ.r").content +=
+        "/gone" + std::to_string(i) + "\n# /gone" + std::to_string(i) + "\n";
+}
+
+int FakeJobRunner::Marked(const MemoryFileSystem& fs, const std::string& folder) {
+  const std::string t = path::FolderKey(folder) + "\\NMZ.t";
+  if (!fs.Exists(t)) return 0;
+  const std::string dates = fs.Content(t);
+  int marked = 0;
+  for (std::size_t i = 0; i + 4 <= dates.size(); i += 4)
+    marked += dates.compare(i, 4, "\xFF\xFF\xFF\xFF") == 0 ? 1 : 0;
+  return marked;
 }
 
 bool FakeJobRunner::HasIndex(const MemoryFileSystem& fs, const std::string& folder) {
@@ -191,6 +211,8 @@ void FakeJobRunner::Act(const runner::Job& job) {
     }
   }
   if (job.rest) FinalRun(*job.rest);
+  if (job.kind == runner::Job::Kind::kCompact && !jobs_.compactLeavesMarks)
+    AddIndex(fs_, folder_, Names(fs_, folder_));
 }
 
 // An update as mknmz makes it: the documents it deletes stay in NMZ.r, marked after "# ", and
@@ -198,6 +220,7 @@ void FakeJobRunner::Act(const runner::Job& job) {
 void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
   if (!rest.copied.empty()) CopyFiles(rest.copied, folder_);
   if (!rest.run) return;
+  const int marked = Marked(fs_, folder_);  // an earlier update's, kept until gcnmz
   std::string log = "1/1 - file\r\n";
   if (jobs_.finalSourceGone) {
     AddIndex(fs_, folder_, std::vector<std::string>());
@@ -226,6 +249,7 @@ void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
     if (!added.empty()) names += "## indexed: Thu, 17 Dec 2026 06:00:00 +0900\n\n";
     fs_.AddFile(base + "NMZ.r", names);
     fs_.AddFile(base + "NMZ.t", dates);
+    AddMarked(fs_, folder_, marked);
     log += "[Append]\r\n";
     if (!added.empty())
       log += std::string(common::texts::kAddedDocumentsEnglish) + "     " +

@@ -22,7 +22,7 @@ namespace testing_support {
 // checker append the summary line as the checker writes it; a merge writes a whole index of
 // both inputs' documents only from two whole ones (as the real nmzmerge, it fails silently), a
 // copy copies a folder's files; the final lines copy the last result into the index folder and
-// update it.
+// update it, marking the documents it deletes as Namazu's update does; gcnmz drops the marks.
 struct FakeJobs {
   struct Started {
     std::size_t job = 0;
@@ -47,6 +47,7 @@ struct FakeJobs {
   // Documents it registers twice, each in the place of another it loses: the count agrees.
   int finalDoubles = 0;
   std::map<std::string, std::string> errorsOf;  // a group's error file, by group folder name
+  bool compactLeavesMarks = false;              // gcnmz ends with 0 and leaves the marked entries
   bool finalSourceGone = false;
   std::map<std::string, int> mergeLoses;        // by result folder name: documents a merge drops
   std::map<std::string, std::string> outputOf;  // what a job writes on its console, by name
@@ -90,6 +91,9 @@ class FakeJobRunner : public runner::JobRunner {
   static bool HasIndex(const MemoryFileSystem& fs, const std::string& folder);
   // The documents of the index in `folder`: NMZ.t's four bytes a document, not marked deleted.
   static int Documents(const MemoryFileSystem& fs, const std::string& folder);
+  // Entries marked deleted in NMZ.t and NMZ.r, as an update leaves them; and how many there are.
+  static void AddMarked(MemoryFileSystem& fs, const std::string& folder, int entries);
+  static int Marked(const MemoryFileSystem& fs, const std::string& folder);
 
  private:
   struct Process {

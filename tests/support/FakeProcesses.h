@@ -41,6 +41,7 @@ class FakeProcesses : public platform::Processes {
   std::function<Run(const Started&)> behaviour;  // none: every process runs 1 s and ends with 0
   std::string interpreter = "C:\\Windows\\system32\\cmd.exe";
   unsigned processors = 4;
+  std::uint64_t memory = std::uint64_t{8} << 30;  // the machine's physical memory
   int interruptAtStart = 0;  // the n-th start (1: the first) comes with a Ctrl+C
   std::uint64_t currentId = 4242;
   std::set<std::uint64_t> alive;  // other processes that run
@@ -62,6 +63,7 @@ class FakeProcesses : public platform::Processes {
                               std::chrono::milliseconds limit) override;
   void Stop(Id id) override;
   unsigned LogicalProcessors() override { return processors; }
+  std::uint64_t PhysicalMemory() override { return memory; }
   std::uint64_t CurrentId() override { return currentId; }
   bool IsRunning(std::uint64_t id) override { return alive.count(id) > 0; }
   void CatchInterrupt() override { caught = true; }

@@ -112,6 +112,7 @@ TEST(PosixProcesses, AnInterruptWakesTheWaitAndReachesNoChild) {
   EXPECT_EQ(out.substr(out.find('\n') + 1), "lived\n");
   EXPECT_NE(std::stol(out), static_cast<long>(getpgrp()));
   EXPECT_GE(processes.LogicalProcessors(), 1u);
+  EXPECT_GT(processes.PhysicalMemory(), std::uint64_t{64} << 20);
 }
 
 TEST(PosixFileSystem, LastWriteTimeFolderTestAndMovesThatReplaceNothing) {

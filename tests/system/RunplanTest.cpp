@@ -21,7 +21,8 @@ TEST(RunplanProgram, ChecksItsInputAndRunsNoScriptWithoutTheWindowsInterpreter) 
   };
   EXPECT_EQ(run(""), 2);
   EXPECT_NE(
-      Read(err).find("usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --check]"),
+      Read(err).find("usage: runplan SCRIPT [-j N] [--resume | --restart | --refresh | --rebuild | "
+                     "--check]"),
       std::string::npos);
   EXPECT_EQ(run(Quoted(script) + " -j 0"), 2);
   EXPECT_EQ(run(Quoted(temp.path() / "none.bat")), 2);

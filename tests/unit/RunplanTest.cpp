@@ -8,6 +8,7 @@
 #include "common/IndexFolder.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
+#include "runner/policies/UpdatePolicy.h"
 #include "runner/reports/ConsolePrinter.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/RunplanFixture.h"
@@ -466,7 +467,7 @@ TEST(Runplan, BadInputRunsNothing) {
       {{"C:\\idx\\other.bat"}, "runplan: C:\\idx\\other.bat is neither a ci.bat nor a cm.bat"},
       {{"C:\\idx\\cm.bat", "--resume"}, "runplan: --resume and --restart go with a ci.bat"},
       {{"C:\\idx\\cm.bat", "--check", "--refresh"},
-       "runplan: --resume, --restart, --refresh and --check go alone"},
+       "runplan: --resume, --restart, --refresh, --rebuild and --check go alone"},
       {{kScript, "--check"}, "runplan: --check goes with a cm.bat"},
   };
   for (const Case& c : cases) {
@@ -671,10 +672,10 @@ TEST(RunplanRefresh, TheLargestGroupsStartFirst) {
   EXPECT_EQ(f.Started(), Names({4, 3, 2, 1}));
 }
 
-// A refresh runs again only the groups whose folders changed (or never reached done), each from
+// A rebuild runs again only the groups whose folders changed (or never reached done), each from
 // an empty folder, and lets go of the earlier attempt once the new one is done; a group whose
-// folder is gone leaves the merge; a second refresh runs nothing.
-TEST(RunplanRefresh, RunsAgainOnlyTheGroupsThatChanged) {
+// folder is gone leaves the merge; a second rebuild runs nothing.
+TEST(RunplanRebuild, RunsAgainOnlyTheGroupsThatChanged) {
   IndexRun f(IndexScript({1, 2, 3, 4, 5}));
   AddSources(f, {1, 2, 3, 4, 5});
   f.statusOf = {{"1_0005", 3}};
@@ -685,7 +686,7 @@ TEST(RunplanRefresh, RunsAgainOnlyTheGroupsThatChanged) {
   f.fs.AddFile("D:\\src\\4\\f0", "rewritten!");  // a file rewritten
   f.fs.RemoveTree("D:\\src\\3");                 // a group folder deleted
   f.starts.clear();
-  EXPECT_EQ(f.Run({kScript, "--refresh", "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({kScript, "--rebuild", "-j", "1"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), Names({5, 4, 2})) << "the largest first";
   EXPECT_EQ(f.VerdictOf("1_0001").why, Verdict::Why::kUnchanged);
   EXPECT_EQ(f.VerdictOf("1_0003").why, Verdict::Why::kGone);
@@ -700,38 +701,38 @@ TEST(RunplanRefresh, RunsAgainOnlyTheGroupsThatChanged) {
   EXPECT_EQ(refreshed[0].gone, 1u);
 
   f.starts.clear();
-  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({kScript, "--rebuild"}), 0) << f.system.out;
   EXPECT_TRUE(f.starts.empty());
 }
 
 // A share offline looks like every folder gone: that must not empty the index.
-TEST(RunplanRefresh, EveryFolderGoneChangesNothing) {
+TEST(RunplanRebuild, EveryFolderGoneChangesNothing) {
   IndexRun f(IndexScript({1, 2}));
   AddSources(f, {1, 2});
   EXPECT_EQ(f.Run({kScript}), 0);
   f.fs.RemoveTree("D:\\src");
   f.starts.clear();
-  EXPECT_EQ(f.Run({kScript, "--refresh"}), 1);
+  EXPECT_EQ(f.Run({kScript, "--rebuild"}), 1);
   EXPECT_TRUE(f.starts.empty());
   EXPECT_TRUE(f.HasIndex(Group(1)) && f.HasIndex(Group(2)));
   EXPECT_EQ(f.recorder.Said<runner::said::AllGone>().size(), 1u);
 }
 
-// A refresh of cm.bat runs the merges on the path of a changed group and skips the others; with
+// A rebuild of cm.bat runs the merges on the path of a changed group and skips the others; with
 // nothing changed at all (no group, no merge, no file outside every group) it runs nothing.
-TEST(RunplanRefresh, MergesOnlyOnAChangedPath) {
+TEST(RunplanRebuild, MergesOnlyOnAChangedPath) {
   MergeRun f(5);
   f.fs.AddFile("D:\\src\\top.txt", "outside every group");
   EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
 
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
-  EXPECT_TRUE(f.starts.empty()) << "nothing changed: the refresh costs a walk";
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild"}), 0) << f.system.out;
+  EXPECT_TRUE(f.starts.empty()) << "nothing changed: the rebuild costs a walk";
 
   f.fs.clock.hour = 7;
   f.AddIndex(Group(3), 12);  // group 3 indexed again
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh", "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild", "-j", "1"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), (Lines{"2_0002", "3_0001", "4_0001", "idx"}));
   const auto merges = f.recorder.Said<runner::said::MergesRefreshed>();
   ASSERT_EQ(merges.size(), 1u);
@@ -741,7 +742,7 @@ TEST(RunplanRefresh, MergesOnlyOnAChangedPath) {
 
   f.fs.AddFile("D:\\src\\new\\outside.txt", "a new folder outside every group");
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), Lines{"idx"}) << "a file outside every group: the final run alone";
 }
 
@@ -956,6 +957,244 @@ TEST(RunplanStored, AStaleWaitingStateIsNeverKept) {
   EXPECT_FALSE(f.fs.Exists("C:\\idx\\runplan.state\\1_0001.new"));
 }
 
+// ---- refresh: the finished index updated in place ----
+
+using Why = runner::said::NoFinishedIndex::Why;
+using Then = runner::said::Compaction::Then;
+
+// Five groups merged and the final run done once: a finished index of 50 documents.
+struct FinishedIndex : MergeRun {
+  FinishedIndex() : MergeRun(5) {
+    fs.AddFolder("D:\\src");
+    EXPECT_EQ(Run({"C:\\idx\\cm.bat"}), 0) << system.out;
+    starts.clear();
+  }
+  // The contents of every group and result folder.
+  std::string Folders() const {
+    std::string all;
+    for (const std::string name : {"1_0001", "1_0003", "1_0005", "2_0001", "3_0002", "4_0001"})
+      all += fs.Content(kIndex + name + "\\NMZ.t") + fs.Content(kIndex + name + "\\NMZ.r");
+    return all;
+  }
+  void CompactFrom(const std::string& percent) {
+    fs.AddFile("C:\\tools\\namazu.ini", "[" + std::string(common::texts::kSectionResult) + "]\r\n" +
+                                            std::string(common::texts::kCompactionShare) + "=" +
+                                            percent + "\r\n");
+  }
+};
+
+// Whichever script is named, the refresh is the final run's update alone: no group, no merge, no
+// copy of a merge result over the index, which keeps its documents but for those the update
+// deleted, marked as Namazu marks them.
+TEST(RunplanRefresh, UpdatesTheFinishedIndexInPlace) {
+  FinishedIndex f;
+  f.WriteScript(kScript, IndexScript({1, 2, 3, 4, 5}));
+  const std::string folders = f.Folders();
+  f.finalAdds = 3;
+  f.finalDeletes = 2;
+  for (const std::string& script : {std::string("C:\\idx\\cm.bat"), kScript}) {
+    SCOPED_TRACE(script);
+    f.starts.clear();
+    EXPECT_EQ(f.Run({script, "--refresh"}), 0) << f.system.out;
+    ASSERT_EQ(f.Started(), Lines{"idx"});
+    for (const std::string& line : f.starts[0].lines)
+      EXPECT_EQ(line.find("xcopy"), std::string::npos) << line;
+    EXPECT_EQ(f.Folders(), folders) << "no group or result folder touched";
+    EXPECT_EQ(f.recorder.Said<runner::said::Updating>().size(), 1u);
+    EXPECT_EQ(f.VerdictOf("final lines").is, Verdict::Is::kDone);
+    EXPECT_EQ(f.Documents("C:\\idx"), 51);
+    if (f.finalDeletes > 0) {
+      EXPECT_EQ(testing_support::FakeJobRunner::Marked(f.fs, "C:\\idx"), 2);
+    }
+    f.finalAdds = f.finalDeletes = 0;
+  }
+  EXPECT_NE(f.system.out.find("runplan: refresh: the finished index (51 documents) is updated in "
+                              "place; no group and no merge runs"),
+            std::string::npos)
+      << f.system.out;
+  // The groups no longer tell what the index holds; --check proves it by its own rules.
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
+}
+
+// Where the update cannot serve, the refresh takes the path of a rebuild by itself and says why.
+TEST(RunplanRefresh, WithoutAFinishedIndexTheGroupsAndMergesBuildIt) {
+  struct Case {
+    const char* name;
+    std::function<void(RunplanFixture&)> spoil;
+    std::string script;
+    Why why;
+    Lines started;
+  };
+  const Lines all = {"2_0001", "2_0002", "2_0003", "3_0001", "3_0002", "4_0001", "idx"};
+  const Case cases[] = {
+      {"never finished", [](RunplanFixture& f) { f.fs.Remove("C:\\idx\\runplan.record"); },
+       "C:\\idx\\cm.bat", Why::kNeverFinished, all},
+      // The merges stand: the rebuild copies the last one in and runs the final lines.
+      {"no whole index",
+       [](RunplanFixture& f) { f.fs.Remove("C:\\idx\\NMZ.t"); },
+       "C:\\idx\\cm.bat",
+       Why::kNotWhole,
+       {"idx"}},
+      {"no final run",
+       [](RunplanFixture& f) {
+         std::string text = f.fs.Content("C:\\idx\\cm.bat");
+         f.fs.AddFile("C:\\idx\\cm.bat", text.substr(0, text.find("cmd /c mknmz")));
+       },
+       "C:\\idx\\cm.bat",
+       Why::kNoFinalRun,
+       {"idx"}},
+      {"no cm.bat beside ci.bat",
+       [](RunplanFixture& f) {
+         f.fs.Remove("C:\\idx\\cm.bat");
+         f.WriteScript(kScript, IndexScript({6}));
+         AddSources(f, {6});
+       },
+       kScript,
+       Why::kNoMergeScript,
+       {"1_0006"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FinishedIndex f;
+    c.spoil(f);
+    EXPECT_EQ(f.Run({c.script, "--refresh", "-j", "1"}), 0) << f.system.out;
+    const auto none = f.recorder.Said<runner::said::NoFinishedIndex>();
+    ASSERT_EQ(none.size(), 1u);
+    EXPECT_EQ(none[0].why, c.why);
+    EXPECT_EQ(f.Started(), c.started);
+    EXPECT_TRUE(f.recorder.Said<runner::said::Updating>().empty());
+  }
+}
+
+// A source folder out of reach (a share offline) would have the update delete every document.
+TEST(RunplanRefresh, ASourceFolderOutOfReachChangesNothing) {
+  FinishedIndex f;
+  f.fs.RemoveTree("D:\\src");
+  const std::string index = f.fs.Content("C:\\idx\\NMZ.t");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 1);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.fs.Content("C:\\idx\\NMZ.t"), index);
+  EXPECT_EQ(f.recorder.Said<runner::said::SourceGone>().size(), 1u);
+}
+
+// gcnmz runs after the update when the entries marked deleted at the refresh's start reach the
+// share of the run record's key (10 % without one), and on demand; 0 turns it off.
+TEST(RunplanRefresh, CompactsWhenTheMarkedEntriesReachTheirShare) {
+  struct Case {
+    int marked;         // of 50 documents
+    const char* share;  // the key's value; nullptr: no key
+    Lines extra;        // more arguments
+    Then then;
+  };
+  const Case cases[] = {
+      {0, nullptr, {"--refresh"}, Then::kWaits},
+      {5, nullptr, {"--refresh"}, Then::kWaits},
+      {6, nullptr, {"--refresh"}, Then::kRuns},
+      {3, "5", {"--refresh"}, Then::kRuns},
+      {20, "0", {"--refresh"}, Then::kOff},
+      {0, nullptr, {"--refresh", "--compact"}, Then::kAsked},
+      {20, "0", {"--compact"}, Then::kAsked},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.marked) + " marked, share " + (c.share ? c.share : "none"));
+    FinishedIndex f;
+    testing_support::FakeJobRunner::AddMarked(f.fs, "C:\\idx", c.marked);
+    if (c.share) f.CompactFrom(c.share);
+    Lines arguments = {"C:\\idx\\cm.bat"};
+    arguments.insert(arguments.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(f.Run(arguments), 0) << f.system.out;
+    const auto compaction = f.recorder.Said<runner::said::Compaction>();
+    ASSERT_EQ(compaction.size(), 1u);
+    EXPECT_EQ(compaction[0].then, c.then);
+    EXPECT_EQ(compaction[0].marked, static_cast<std::uint64_t>(c.marked));
+    const bool runs = c.then == Then::kRuns || c.then == Then::kAsked;
+    const bool updates = c.extra.front() == "--refresh";
+    Lines started;
+    if (updates) started.push_back("idx");
+    if (runs) started.push_back("gcnmz");
+    EXPECT_EQ(f.Started(), started);
+    EXPECT_EQ(f.Documents("C:\\idx"), 50);
+    EXPECT_EQ(testing_support::FakeJobRunner::Marked(f.fs, "C:\\idx"), runs ? 0 : c.marked);
+    if (runs) {
+      const Lines gcnmz = {"cmd /c gcnmz -b -q \"C:\\idx\" 1>99gcnmz.log 2>99gcnmz.err"};
+      EXPECT_EQ(f.starts.back().lines, gcnmz);
+    }
+  }
+}
+
+// gcnmz that ends well but leaves marked entries has not compacted: the refresh fails and says so.
+TEST(RunplanRefresh, ACompactionThatLeavesMarkedEntriesFails) {
+  FinishedIndex f;
+  testing_support::FakeJobRunner::AddMarked(f.fs, "C:\\idx", 10);
+  f.compactLeavesMarks = true;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 1);
+  EXPECT_EQ(f.VerdictOf("compaction").why, Verdict::Why::kNotCompacted);
+  EXPECT_NE(f.system.out.find("runplan: gcnmz left 10 entries marked deleted and 50 documents "
+                              "where the index held 50; see C:\\idx\\99gcnmz.log and "
+                              "C:\\idx\\99gcnmz.err"),
+            std::string::npos)
+      << f.system.out;
+}
+
+// An update holds every entry's name: past half the machine's memory it says so before it starts.
+TEST(RunplanRefresh, AnUpdatePastHalfTheMemorySaysSoFirst) {
+  for (std::uint64_t memory : {std::uint64_t{40} << 20, std::uint64_t{8} << 30}) {
+    FinishedIndex f;
+    f.processes.memory = memory;
+    f.onStart = [&](const testing_support::FakeJobs::Started&) {
+      EXPECT_EQ(f.recorder.Said<runner::said::UpdateMemory>().size(),
+                memory < (1u << 30) ? 1u : 0u);
+    };
+    EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+    ASSERT_EQ(f.starts.size(), 1u);
+  }
+  EXPECT_EQ(runner::UpdatePeak(1000000), 26004685u + 1291000000u);
+}
+
+TEST(RunplanRefresh, CompactionAloneNeedsAFinishedIndexAndGoesWithNoRebuild) {
+  MergeRun f(2);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--compact"}), 2);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild", "--compact"}), 2);
+  EXPECT_NE(f.system.err.find("--compact goes alone or with --refresh"), std::string::npos);
+}
+
+// The same for a refresh in place that updates and compacts: every file operation made to fail
+// once, after the build.
+TEST(RunplanFaults, NoFileFailureOfARefreshInPlaceIsReportedAsSuccess) {
+  const Op ops[] = {Op::kCreate, Op::kWrite,  Op::kClose,  Op::kOpenRead, Op::kRead,
+                    Op::kSeek,   Op::kExists, Op::kRemove, Op::kMove,     Op::kLastWriteTime};
+  auto prepare = [](FinishedIndex& f) {
+    testing_support::FakeJobRunner::AddMarked(f.fs, "C:\\idx", 10);
+    f.finalAdds = 2;
+  };
+  const Lines refresh = {"C:\\idx\\cm.bat", "--refresh"};
+  FinishedIndex clean;
+  prepare(clean);
+  std::map<Op, int> before;
+  for (Op op : ops) before[op] = clean.fs.Uses(op);
+  ASSERT_EQ(clean.Run(refresh), 0) << clean.system.out;
+  ASSERT_EQ(clean.Started(), (Lines{"idx", "gcnmz"}));
+  int cases = 0;
+  for (Op op : ops) {
+    for (int n = 1; n <= clean.fs.Uses(op) - before[op]; ++n) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(op)) + " use " + std::to_string(n));
+      FinishedIndex f;
+      prepare(f);
+      f.fs.FailNth(op, n);
+      const int code = f.Run(refresh);
+      ++cases;
+      if (code == 0) {
+        EXPECT_EQ(f.Documents("C:\\idx"), 52) << f.system.out;
+        EXPECT_EQ(testing_support::FakeJobRunner::Marked(f.fs, "C:\\idx"), 0) << f.system.out;
+      } else {
+        EXPECT_NE(f.system.out + f.system.err, "");
+      }
+    }
+  }
+  EXPECT_GT(cases, 20);
+}
+
 // Every use of every file operation of a run made to fail once, for each way of running the
 // scripts: the run never reports success for work that was not done, no failure escapes as a
 // crash, and a clean run after it ends done with every group whole and the index proven.
@@ -993,17 +1232,17 @@ TEST(RunplanFaults, AfterAnyFileFailureACleanRunEndsDoneWithEveryGroupWhole) {
        },
        {kScript, "--resume"},
        {kScript, "--resume"}},
-      {"ci.bat --refresh",
+      {"ci.bat --rebuild",
        [&](RunplanFixture& f) {
          groups(f);
          ASSERT_EQ(f.Run({kScript}), 0);
          f.fs.AddFile("D:\\src\\2\\added.txt", "new");
          f.fs.RemoveTree("D:\\src\\3");
        },
-       {kScript, "--refresh"},
-       {kScript, "--refresh"}},
+       {kScript, "--rebuild"},
+       {kScript, "--rebuild"}},
       {"cm.bat", merges, {cm}, {cm}},
-      {"cm.bat --refresh",
+      {"cm.bat --rebuild",
        [&](RunplanFixture& f) {
          merges(f);
          ASSERT_EQ(f.Run({cm}), 0);
@@ -1011,8 +1250,8 @@ TEST(RunplanFaults, AfterAnyFileFailureACleanRunEndsDoneWithEveryGroupWhole) {
          f.AddIndex(Group(3), 12);
          f.fs.AddFile("D:\\src\\outside.txt", "of no group");
        },
-       {cm, "--refresh"},
-       {cm, "--refresh"}},
+       {cm, "--rebuild"},
+       {cm, "--rebuild"}},
   };
   int cases = 0;
   for (const Scenario& scenario : scenarios) {

@@ -56,6 +56,7 @@ TEST(Win32Processes, RunsABatchFileInItsFolderWithOutputAndExitCode) {
   const std::string folder = temp.path().substr(0, temp.path().size() - 1);
   EXPECT_EQ(files.ReadAll(temp.path() + "job.out"), folder + "\r\n100%\r\nwrong \r\n");
   EXPECT_GE(processes.LogicalProcessors(), 1u);
+  EXPECT_GT(processes.PhysicalMemory(), std::uint64_t{64} << 20);
 }
 
 TEST(Win32Processes, WaitReportsTheFirstToEndOrNothingAfterTheLimit) {
