@@ -759,7 +759,7 @@ TEST(RunplanProof, AFinalIndexWithDocumentsDoubledFailsAndARefreshMendsIt) {
   EXPECT_NE(out.find("runplan: the finished index C:\\idx\\ does not hold what went into it: 2 "
                      "documents registered more than once (1_0001/doc0, 1_0001/doc1); 2 "
                      "documents of the merged groups missing (1_0003/doc8, 1_0003/doc9); it is "
-                     "kept as it is, and runplan cm.bat --refresh builds it again"),
+                     "kept as it is, and runplan cm.bat --rebuild builds it again"),
             std::string::npos)
       << out;
   const std::string kept = f.fs.Content("C:\\idx\\NMZ.r");
