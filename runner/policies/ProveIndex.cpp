@@ -99,6 +99,7 @@ void Prove(platform::FileSystem& fs, const IndexToProve& what, IndexProof& proof
   }
   proof.dated = dated->dated;
   Find(fs, proof.doubled, doubled.size(), index, doubled);
+  proof.groupsTold = what.groupsTell;
   if (!what.groupsTell) return;
 
   // The documents of the merged groups, each once, less those that the final run deleted.

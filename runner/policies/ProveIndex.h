@@ -35,6 +35,7 @@ struct IndexProof {
   };
 
   std::string unreadable;        // why a file of the index, a group or the log could not be read
+  bool groupsTold = true;        // the groups were compared (IndexToProve::groupsTell)
   std::uint64_t registered = 0;  // NMZ.r's names not marked deleted
   std::uint64_t dated = 0;       // NMZ.t's entries not marked deleted
   std::uint64_t fromGroups = 0;  // the documents of the merged groups

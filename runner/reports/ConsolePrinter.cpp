@@ -218,7 +218,9 @@ void ConsolePrinter::Say(const Message& message) {
           [&](const said::NothingToRun&) { Line(words_(t::kNothingToRun, {scriptName_})); },
           [&](const said::Proven& m) {
             const IndexProof& proof = *m.proof;
-            if (proof.Holds())
+            if (proof.Holds() && !proof.groupsTold)
+              Line(words_(t::kProvenOwnRules, {m.index, std::to_string(proof.registered)}));
+            else if (proof.Holds())
               Line(words_(
                   t::kProven,
                   {m.index, std::to_string(proof.registered), std::to_string(proof.fromGroups),

@@ -1014,6 +1014,11 @@ TEST(RunplanRefresh, UpdatesTheFinishedIndexInPlace) {
       << f.system.out;
   // The groups no longer tell what the index holds; --check proves it by its own rules.
   EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
+  EXPECT_NE(f.system.out.find("runplan: the finished index C:\\idx\\ holds each of its 51 "
+                              "documents once, NMZ.t counting as many (updated in place: not "
+                              "compared with the groups)"),
+            std::string::npos)
+      << f.system.out;
 }
 
 // Where the update cannot serve, the refresh takes the path of a rebuild by itself and says why.
