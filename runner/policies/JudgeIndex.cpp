@@ -76,4 +76,25 @@ bool LacksWholeIndex(platform::FileSystem& fs, const std::string& folder, Verdic
   return true;
 }
 
+bool KeepsDocuments(const ScriptRun& run, std::uint64_t before, Verdict& verdict) {
+  const std::optional<common::namazu::Documents> after =
+      common::namazu::CountDocuments(run.fs, run.indexFolder);
+  if (!after) {
+    verdict.why = Why::kNotCounted;
+    verdict.detail = run.indexFolder;
+    return false;
+  }
+  verdict.documentsBefore = before;
+  verdict.documentsAfter = after->dated;
+  if (before > 0 && after->dated == 0) {
+    verdict.why = Why::kEmptied;
+    return false;
+  }
+  if (before > after->dated + verdict.documentsDeleted) {
+    verdict.why = Why::kLostDocuments;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace runner

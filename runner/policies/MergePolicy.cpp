@@ -284,24 +284,8 @@ class MergePolicy : public Policy {
       verdict.detail = *uncounted_;
       return verdict;
     }
-    const std::optional<namazu::Documents> after =
-        namazu::CountDocuments(run_.fs, run_.indexFolder);
-    if (!after) {
-      verdict.why = Why::kNotCounted;
-      verdict.detail = run_.indexFolder;
+    if (!KeepsDocuments(run_, documentsBefore_ ? documentsBefore_->dated : 0, verdict))
       return verdict;
-    }
-    const std::uint64_t before = documentsBefore_ ? documentsBefore_->dated : 0;
-    verdict.documentsBefore = before;
-    verdict.documentsAfter = after->dated;
-    if (before > 0 && verdict.documentsAfter == 0) {
-      verdict.why = Why::kEmptied;
-      return verdict;
-    }
-    if (before > verdict.documentsAfter + verdict.documentsDeleted) {
-      verdict.why = Why::kLostDocuments;
-      return verdict;
-    }
     IndexToProve what = toProve_;
     what.log = log;
     proof_ = std::make_shared<const IndexProof>(ProveIndex(run_.fs, what));

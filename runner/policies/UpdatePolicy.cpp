@@ -149,23 +149,7 @@ class UpdatePolicy : public Policy {
       return verdict;
     }
     if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
-    const std::optional<namazu::Documents> after =
-        namazu::CountDocuments(run_.fs, run_.indexFolder);
-    if (!after) {
-      verdict.why = Why::kNotCounted;
-      verdict.detail = run_.indexFolder;
-      return verdict;
-    }
-    verdict.documentsBefore = documentsBefore_;
-    verdict.documentsAfter = after->dated;
-    if (documentsBefore_ > 0 && after->dated == 0) {
-      verdict.why = Why::kEmptied;
-      return verdict;
-    }
-    if (documentsBefore_ > after->dated + verdict.documentsDeleted) {
-      verdict.why = Why::kLostDocuments;
-      return verdict;
-    }
+    if (!KeepsDocuments(run_, documentsBefore_, verdict)) return verdict;
     proof_ = std::make_shared<const IndexProof>(
         ProveIndex(run_.fs, IndexToProve{run_.indexFolder, {namesBefore_}, log}));
     run_.fs.DeleteTree(namesBefore_);
