@@ -2,6 +2,7 @@
 
 #include "common/IndexFolder.h"
 #include "common/IndexScript.h"
+#include "common/IndexSet.h"
 #include "common/ScriptLine.h"
 #include "platform/PathText.h"
 
@@ -13,6 +14,30 @@ namespace path = platform::path;
 using script::Line;
 using What = Line::What;
 
+// A part's lines: its folder made, the last result of its groups copied in, and its final run
+// there over its own targets.
+std::vector<std::vector<std::string>> PartLines(const MergePlan& plan) {
+  std::vector<std::vector<std::string>> parts;
+  for (const SetPart& part : plan.parts) {
+    parts.push_back({script::MakeFolderLine(path::FolderKey(part.folder)),
+                     script::CopyLine(part.copied, part.folder),
+                     script::ChangeFolderLine(part.folder),
+                     script::IndexListLine(part.folder, part.targetList, true, script::kFinalLog,
+                                           script::kFinalErrors)});
+  }
+  return parts;
+}
+
+// The rest of part `number`, made when its first line is read.
+MergeScript::Rest& PartRest(MergeScript& script, int number) {
+  for (MergeScript::Rest& part : script.parts)
+    if (part.part == number) return part;
+  MergeScript::Rest& part = script.parts.emplace_back();
+  part.part = number;
+  part.folder = script.indexFolder + set::PartFolderName(number) + "\\";
+  return part;
+}
+
 }  // namespace
 
 std::vector<std::string> MergeScriptLines(const MergePlan& plan) {
@@ -20,6 +45,7 @@ std::vector<std::string> MergeScriptLines(const MergePlan& plan) {
   // Built first: a path that cannot go into a script ends the writing before a line is out.
   const std::string finalRun =
       script::IndexLine(d, plan.sourceFolder, true, script::kFinalLog, script::kFinalErrors);
+  const std::vector<std::vector<std::string>> parts = PartLines(plan);
   std::vector<std::string> lines = {script::RemarkLine()};
   for (const MergeRound& round : plan.rounds) {
     lines.push_back(script::RemarkLine(std::to_string(round.inputsTried)));
@@ -32,6 +58,13 @@ std::vector<std::string> MergeScriptLines(const MergePlan& plan) {
   }
   const std::string closing = script::RemarkLine(std::to_string(plan.resultCount));
   lines.push_back(closing);
+  if (!plan.parts.empty()) {
+    // Each part's lines together, so that each part is one job of its own.
+    for (const std::vector<std::string>& part : parts)
+      lines.insert(lines.end(), part.begin(), part.end());
+    lines.push_back(closing);
+    return lines;
+  }
   // With no result there is nothing to copy; copying the index folder onto itself fails.
   if (!plan.lastResult.empty()) lines.push_back(script::CopyLine(plan.lastResult, d));
   lines.push_back(closing);
@@ -56,6 +89,7 @@ MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder
 
   MergeScript script;
   script.indexFolder = std::string(indexFolder);
+  script.rest.folder = std::string(indexFolder);
   std::string current(indexFolder);  // the rest runs in one interpreter: cd holds for what follows
   for (std::size_t i = 0; i < lines.size(); ++i) {
     std::size_t index = i;
@@ -71,23 +105,28 @@ MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder
       // Blank lines do nothing; remarks stay, since they may be all that is left.
       if (read[i].what == What::kNothing && lines[i].find_first_not_of(" \t") == std::string::npos)
         continue;
-      MergeScript::Rest& rest = script.rest;
+      const Line& line = read[i];
+      const std::string named =
+          line.what == What::kNothing || line.what == What::kOther || line.folder.empty()
+              ? std::string()
+              : resolved(current, line.folder);
+      const int part = named.empty() ? 0 : set::PartNumber(named, indexFolder);
+      MergeScript::Rest& rest = part == 0 ? script.rest : PartRest(script, part);
       if (rest.lines.empty()) rest.firstLine = i + 1;
       rest.lines.push_back(lines[i]);
-      if (script.steps.empty()) ++rest.leading;
-      const Line& line = read[i];
+      if (part == 0 && script.steps.empty()) ++rest.leading;
       if (line.what == What::kChangeFolder)
-        current = path::WithTrailingBackslash(path::FolderKey(resolved(current, line.folder)));
-      if (line.what == What::kCopy &&
-          path::SameFolder(resolved(current, line.folder), indexFolder)) {
+        current = path::WithTrailingBackslash(path::FolderKey(named));
+      if (line.what == What::kCopy && path::SameFolder(named, rest.folder)) {
         rest.copied = resolved(current, line.inputs[0]);
         rest.copyLine = rest.lines.size() - 1;
       }
-      if (line.what == What::kIndex &&
-          path::SameFolder(resolved(current, line.folder), indexFolder))
+      if (line.what == What::kIndex && path::SameFolder(named, rest.folder)) {
         rest.run =
             MergeScript::FinalRun{resolved(current, line.indexed), resolved(current, line.output),
                                   resolved(current, line.errors)};
+        rest.targetList = resolved(current, line.targetList);
+      }
       continue;
     }
     MergeScript::Step step;

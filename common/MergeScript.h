@@ -27,6 +27,20 @@ struct MergeRound {
   std::vector<MergeStep> steps;
 };
 
+// One part of a set of final indexes (common/IndexSet.h): the last result of its groups'
+// merges copied into its part folder, and its final run over its target list.
+struct SetPart {
+  std::int64_t number = 0;           // 1 for part01
+  std::string folder;                // "D:\idx\part01\", with its trailing backslash
+  std::string copied;                // the result (or group) folder copied into it
+  std::string targetList;            // "D:\idx\part01.targets"
+  std::vector<std::int64_t> groups;  // the planner's group numbers it holds, ascending
+  std::uint64_t largest = 0;         // the estimated bytes of its largest file Namazu reaches
+  std::string largestName;           // that file's name
+
+  bool operator==(const SetPart&) const = default;
+};
+
 // What the merge planner decided, in the order the script runs it.
 struct MergePlan {
   std::string indexFolder;   // with its trailing backslash
@@ -34,6 +48,10 @@ struct MergePlan {
   std::vector<MergeRound> rounds;
   std::int64_t resultCount = 0;  // result folders of the last round, said around the final copy
   std::string lastResult;        // copied into the index folder; empty when there is none
+  // Empty: one index in the index folder. Otherwise the set that the merges leave, each part
+  // under the ceiling as estimated; the rounds then end with one result per part.
+  std::vector<SetPart> parts;
+  std::int64_t ceiling = 0;  // the bytes no file of a final index may pass
 };
 
 // The script's lines, without line ends. Throws platform::Error for a path that no script line
@@ -54,24 +72,31 @@ struct MergeScript {
     std::string logFile;  // empty when not redirected
     std::string errorFile;
   };
-  // Every line that is no step, in its order: they run after the last round, together.
+  // Lines that are no step, in their order: they run after the last round, together.
   struct Rest {
     std::size_t firstLine = 0;
     std::vector<std::string> lines;
     std::size_t leading = 0;  // how many of them come before the first step
-    std::string copied;       // the folder copied into the index folder; empty when none is
+    std::string folder;       // where its copy and index run write: the index folder, or a part's
+    std::string copied;       // the folder copied into `folder`; empty when none is
     std::optional<std::size_t> copyLine;  // which of `lines` copies it
     std::optional<FinalRun> run;
+    std::string targetList;  // the run's -F list; empty when it indexes a folder
+    int part = 0;            // the part's number; 0 for the index folder
   };
   std::string indexFolder;
   std::vector<Step> steps;  // in the script's order
-  Rest rest;
+  Rest rest;                // every other line but the parts' own
+  // A set's parts: each the lines that name its folder (mkdir, the copy into it, cd into it, the
+  // index run into it), in the order of their first lines.
+  std::vector<Rest> parts;
 };
 
 // Reads a script that lies and runs in `indexFolder` (absolute, with its trailing backslash).
 // A step writes into a result folder of the index folder, named by round and number from round
 // 2 on, with its mkdir line right before it where there is one; the copy into the index folder
-// itself is the final copy, whatever the index folder is named. Paths in the model are absolute.
+// itself is the final copy, whatever the index folder is named; the lines that name a part folder
+// of the index folder (part01, ...) are that part's. Paths in the model are absolute.
 MergeScript ReadMergeScript(std::string_view bytes, std::string_view indexFolder);
 
 }  // namespace common

@@ -8,6 +8,23 @@ namespace common {
 
 namespace t = texts;
 
+namespace {
+
+std::int64_t CeilingOf(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  if (first == std::string_view::npos) return set::kDefaultIndexFileCeiling;
+  std::int64_t value = 0;
+  for (std::size_t i = first; i <= last; ++i) {
+    if (text[i] < '0' || text[i] > '9') return set::kDefaultIndexFileCeiling;
+    value = value * 10 + (text[i] - '0');
+    if (value > set::kHighestIndexFileCeiling) return set::kDefaultIndexFileCeiling;
+  }
+  return value > 0 ? value : set::kDefaultIndexFileCeiling;
+}
+
+}  // namespace
+
 std::int32_t FileLimitOf(const PlannerTexts& texts) {
   return IntegerOr(texts.fileLimit, kFallbackFileLimit);
 }
@@ -32,6 +49,7 @@ RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirect
   read.sourceFolder = settings.ReadText(t::kSectionResult, t::kTargetSourceFolder, "");
   read.indexFolder = settings.ReadText(t::kSectionResult, t::kIndexFolder, "");
   read.groupCount = settings.ReadInteger(t::kSectionResult, t::kFolderCount, 0);
+  read.indexFileCeiling = CeilingOf(settings.ReadText(t::kSectionLimits, t::kIndexFileCeiling, ""));
   return read;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/IndexSet.h"
 #include "platform/FileSystem.h"
 
 // What the settings file carries between the programs: the planner window's texts from one
@@ -18,11 +19,13 @@ struct PlannerTexts {
   std::string sizeLimit;
 };
 
-// The last planning run: its group count and its two folders, each with its trailing backslash.
+// The last planning run: its group count and its two folders, each with its trailing backslash;
+// and the bytes that no file of a final index may pass (set by hand, for tests a small one).
 struct RunRecord {
   std::int32_t groupCount = 0;
   std::string sourceFolder;
   std::string indexFolder;
+  std::int64_t indexFileCeiling = set::kDefaultIndexFileCeiling;
 };
 
 // The limits a plan takes from the texts: their value, or 3000 files and 50000000 bytes for a
@@ -42,6 +45,8 @@ std::int32_t ReadCompactionShare(platform::FileSystem& fs, std::string_view prog
 PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view programDirectory);
 
 // The record stored in the settings file of `programDirectory`; 0 and empty texts when none.
+// The ceiling comes from its own key in the limits' section: a value that is no whole number
+// from 1 to 2147483647 reads as the default.
 RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirectory);
 
 // Stores the window's texts, then the record, value by value in this order. A value that cannot

@@ -1,6 +1,7 @@
 #include "common/ScriptKind.h"
 
 #include "common/IndexFolder.h"
+#include "common/IndexSet.h"
 #include "common/ScriptLine.h"
 #include "platform/PathText.h"
 
@@ -36,11 +37,14 @@ ScriptKind KindOfScript(std::string_view bytes, std::string_view indexFolder) {
         break;
       case What::kIndex:
         if (IsGroupFolder(resolved(read.folder), indexFolder)) kind.index = true;
-        if (path::SameFolder(resolved(read.folder), indexFolder)) kind.merge = true;
+        if (path::SameFolder(resolved(read.folder), indexFolder) ||
+            set::PartNumber(resolved(read.folder), indexFolder) > 0)
+          kind.merge = true;
         break;
       case What::kMerge:
       case What::kCopy:
         if (ResultRound(resolved(read.folder), indexFolder) > 0 ||
+            set::PartNumber(resolved(read.folder), indexFolder) > 0 ||
             path::SameFolder(resolved(read.folder), indexFolder))
           kind.merge = true;
         break;

@@ -29,6 +29,10 @@ Line IndexLine(const Words& tool, const BatchLine& batch) {
     // The folder after -O is a value, never an option, whatever it is named.
     if (tool[i] == "-O" && i + 1 < tool.size()) {
       folder = tool[++i];
+    } else if (tool[i] == "-F" && i + 1 < tool.size()) {
+      line.targetList = tool[++i];
+    } else if (tool[i].rfind("--target-list=", 0) == 0) {
+      line.targetList = tool[i].substr(std::string_view("--target-list=").size());
     } else if (tool[i] == "-s") {
       line.update = true;
     } else if (tool[i].rfind('-', 0) != 0) {
@@ -45,6 +49,16 @@ Line IndexLine(const Words& tool, const BatchLine& batch) {
   return line;
 }
 
+// The indexer's line with its targets already written as script words.
+std::string IndexerLine(std::string_view folder, const std::string& targets, bool update,
+                        std::string_view log, std::string_view errors) {
+  std::string line = update ? "cmd /c mknmz -U -s -O " : "cmd /c mknmz -U -O ";
+  line += ScriptArgument(folder) + " " + targets;
+  if (!log.empty()) line += " " + ScriptRedirect(1, log);
+  if (!errors.empty()) line += " " + ScriptRedirect(2, errors);
+  return line;
+}
+
 }  // namespace
 
 std::string MakeFolderLine(std::string_view folder) {
@@ -53,11 +67,12 @@ std::string MakeFolderLine(std::string_view folder) {
 
 std::string IndexLine(std::string_view folder, std::string_view source, bool update,
                       std::string_view log, std::string_view errors) {
-  std::string line = update ? "cmd /c mknmz -U -s -O " : "cmd /c mknmz -U -O ";
-  line += ScriptArgument(folder) + " " + ScriptArgument(source);
-  if (!log.empty()) line += " " + ScriptRedirect(1, log);
-  if (!errors.empty()) line += " " + ScriptRedirect(2, errors);
-  return line;
+  return IndexerLine(folder, ScriptArgument(source), update, log, errors);
+}
+
+std::string IndexListLine(std::string_view folder, std::string_view list, bool update,
+                          std::string_view log, std::string_view errors) {
+  return IndexerLine(folder, "-F " + ScriptArgument(list), update, log, errors);
 }
 
 std::string CheckerLine(std::string_view checker, std::string_view log, std::string_view errors,

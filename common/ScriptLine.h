@@ -16,6 +16,9 @@ std::string MakeFolderLine(std::string_view folder);
 // update of the index already in F. An empty LOG or ERR leaves that stream where it was.
 std::string IndexLine(std::string_view folder, std::string_view source, bool update,
                       std::string_view log, std::string_view errors);
+// cmd /c mknmz -U [-s] -O F -F LIST [1>LOG] [2>ERR]: indexes the targets that LIST names into F.
+std::string IndexListLine(std::string_view folder, std::string_view list, bool update,
+                          std::string_view log, std::string_view errors);
 // CHECKER LOG ERR SUMMARY: the checker judges a run from its log and error file and appends its
 // line to the summary log.
 std::string CheckerLine(std::string_view checker, std::string_view log, std::string_view errors,
@@ -50,6 +53,7 @@ struct Line {
   std::string folder;
   std::vector<std::string> inputs;  // kMerge: A and B; kCopy: A
   std::string indexed;              // kIndex: the folder to index (its last target)
+  std::string targetList;           // kIndex: the list after -F or --target-list=
   bool update = false;              // kIndex: -s given
   std::string output;               // kIndex: where standard output goes; empty when not redirected
   std::string errors;               // kIndex: where standard error goes

@@ -39,8 +39,13 @@ FuselorWindow::FuselorWindow(ui::Application& app, platform::FileSystem& fs,
 
 void FuselorWindow::OnRunClick() {
   if (RefuseWithoutRecord()) return;
-  Run();
-  app_.ShowMessage(std::string(common::texts::kFinished));
+  const common::MergePlan plan = Run();
+  std::string message(common::texts::kFinished);
+  // A set is searched otherwise than one index: the user hears of it where the run ends.
+  if (!plan.parts.empty())
+    message +=
+        "\r\n" + std::string(common::texts::kSetWillForm) + std::to_string(plan.parts.size());
+  app_.ShowMessage(message);
 }
 
 bool FuselorWindow::RefuseWithoutRecord() {
@@ -50,8 +55,8 @@ bool FuselorWindow::RefuseWithoutRecord() {
   return true;
 }
 
-void FuselorWindow::Run() {
-  WriteMergeBatch(fs_, indexFolderEdit.Text(), record_, *this);
+common::MergePlan FuselorWindow::Run() {
+  return WriteMergeBatch(fs_, indexFolderEdit.Text(), record_, *this);
 }
 
 void FuselorWindow::ListLine(const std::string& line) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/MergeScript.h"
 #include "common/RunObserver.h"
 #include "common/RunRecord.h"
 #include "platform/FileSystem.h"
@@ -44,8 +45,8 @@ class FuselorWindow : private common::RunObserver {
   void OnRunClick();
   // Without a run record: says to plan first, and writes nothing.
   bool RefuseWithoutRecord();
-  // cm.bat for the folder in the edit, as it stands.
-  void Run();
+  // cm.bat for the folder in the edit, as it stands; the plan it wrote.
+  common::MergePlan Run();
   void ListLine(const std::string& line) override;
 
   ui::Application& app_;

@@ -6,7 +6,8 @@
 namespace merger {
 
 common::MergePlan PlanMerge(platform::FileSystem& fs, const std::string& indexFolder,
-                            const common::RunRecord& record) {
+                            const common::RunRecord& record, const KeptParts& kept) {
+  if (std::optional<common::MergePlan> set = PlanSet(fs, indexFolder, record, kept)) return *set;
   const std::string& d = indexFolder;
   auto hasIndex = [&](const std::string& name) {
     return common::namazu::HoldsWholeIndex(fs, d + name);
@@ -14,6 +15,7 @@ common::MergePlan PlanMerge(platform::FileSystem& fs, const std::string& indexFo
   common::MergePlan plan;
   plan.indexFolder = d;
   plan.sourceFolder = record.sourceFolder;
+  plan.ceiling = record.indexFileCeiling;
 
   std::int32_t round = 0;
   std::int64_t inputcount = record.groupCount;

@@ -4,6 +4,7 @@
 
 #include "common/MergeScript.h"
 #include "common/RunRecord.h"
+#include "merger/PlanSet.h"
 #include "platform/FileSystem.h"
 
 namespace merger {
@@ -14,8 +15,9 @@ namespace merger {
 // inputs into result folders named from the next round, carrying a last odd one over by a copy;
 // rounds go on while a round formed more than one result. The last result is copied into the
 // index folder; a single group needs no merge, its own folder is the result when it holds a
-// whole index.
+// whole index. When one index would pass the record's ceiling, or `kept` names a set made before,
+// the plan is a set of final indexes instead (PlanSet).
 common::MergePlan PlanMerge(platform::FileSystem& fs, const std::string& indexFolder,
-                            const common::RunRecord& record);
+                            const common::RunRecord& record, const KeptParts& kept = {});
 
 }  // namespace merger

@@ -1,10 +1,13 @@
 #include "merger/WriteMergeBatch.h"
 
+#include <map>
 #include <string>
 
 #include "common/Texts.h"
 #include "merger/ListSubFolders.h"
 #include "merger/PlanMerge.h"
+#include "merger/SaySet.h"
+#include "merger/TargetLists.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 
@@ -19,10 +22,14 @@ common::MergePlan WriteMergeBatch(platform::FileSystem& fs, const std::string& i
   // group folders and cm.bat does not depend on the folder it is run in.
   const std::string d = platform::path::WithTrailingBackslash(fs.FullPath(indexFolderText));
   // Tried first: a path that cannot go into a script ends the run before cm.bat is touched.
-  common::MergeScriptLines({d, record.sourceFolder, {}, 0, {}});
+  common::MergeScriptLines({d, record.sourceFolder, {}, 0, {}, {}, 0});
 
   ListSubFolders(fs, d, observer);
-  common::MergePlan plan = PlanMerge(fs, d, record);
+  const std::map<std::int64_t, std::string> sources = GroupSources(fs, d);
+  common::MergePlan plan = PlanMerge(fs, d, record, ReadKeptParts(fs, d, sources));
+  SaySet(plan, observer);
+  // The lists first: a part's final run reads its own.
+  if (!plan.parts.empty()) WriteTargetLists(fs, plan, sources);
   const std::vector<std::string> lines = common::MergeScriptLines(plan);
   auto script = fs.Create(d + "cm.bat");
   for (const std::string& line : lines) script->Write(line + "\r\n");
