@@ -1,6 +1,7 @@
 #include "runner/RunPlan.h"
 
 #include "common/ErrorText.h"
+#include "common/IndexSet.h"
 #include "common/RunRecord.h"
 #include "common/ScriptKind.h"
 #include "platform/Error.h"
@@ -107,19 +108,31 @@ int CheckIndex(platform::FileSystem& fs, platform::System& system, platform::Pro
   if (const std::optional<int> refused =
           TakeLock(fs, system, processes, jobs.indexFolder, words, lock))
     return *refused;
-  IndexToProve what = IndexOfMergeJobs(jobs);
   DoneRecord record(fs, jobs.indexFolder);
   try {
     record.Read();
   } catch (const platform::Error&) {
     // without the record the index is proven against its groups
   }
-  const DoneRecord::Entry* update = record.Find("update", path::FolderKey(jobs.indexFolder));
-  what.groupsTell = update == nullptr || update->Field(0) != "done";
-  const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, what));
-  console.Say(said::Proven{jobs.indexFolder, proof});
+  // One index, or each part of a set; one updated in place is proven by its own rules.
+  bool holds = true;
+  for (IndexToProve what : IndexesOfMergeJobs(jobs)) {
+    const DoneRecord::Entry* update = record.Find("update", path::FolderKey(what.index));
+    what.groupsTell = update == nullptr || update->Field(0) != "done";
+    const auto proof = std::make_shared<const IndexProof>(ProveIndex(fs, what));
+    console.Say(said::Proven{what.index, proof});
+    holds = holds && proof->Holds();
+  }
   ReleaseLock(*lock, system, words);
-  return proof->Holds() ? kAllDone : kFailed;
+  return holds ? kAllDone : kFailed;
+}
+
+// The parts of a set that a cm.bat's final jobs make; 0 for one index.
+std::size_t SetParts(const JobList& jobs) {
+  std::size_t parts = 0;
+  for (const Job& job : jobs.jobs)
+    if (job.rest && job.rest->part > 0) ++parts;
+  return parts;
 }
 
 // The cm.bat whose final run updates the index: the script itself, or the one beside a ci.bat.
@@ -204,6 +217,10 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
     return Refuse(system, words(t::kResumeIsForIndex));
   if (OnAShareWithoutDrive(jobs.indexFolder))
     return Refuse(system, words(t::kShareWithoutDrive, {jobs.indexFolder}));
+  // A set that one search cannot take is refused before its first merge: hours of merging would
+  // leave indexes that cannot be searched together.
+  if (const std::size_t parts = SetParts(jobs); parts > common::set::kIndexMax)
+    return Refuse(system, words(t::kTooManyParts, {scriptName, std::to_string(parts)}));
   const std::string interpreter = processes.CommandInterpreter();
   if (interpreter.empty()) return Refuse(system, words(t::kNoInterpreter));
 
@@ -226,17 +243,22 @@ int RunPlan(platform::FileSystem& fs, platform::System& system, platform::Proces
         makeRunner ? makeRunner(interpreter, options.script)
                    : std::make_unique<ProcessJobRunner>(fs, processes, interpreter, options.script);
     runner->RemoveLeftovers();
-    DoneRecord record(fs, jobs.indexFolder);
-    record.Read();
+    // The ceiling and the planned tree from the run record beside the programs, as Fuselor read
+    // them.
+    const common::RunRecord record = common::ReadRunRecord(fs, system.ProgramDirectory());
+    DoneRecord done(fs, jobs.indexFolder);
+    done.Read();
     const ScriptRun run{fs,
                         processes,
                         *runner,
                         printer,
-                        record,
+                        done,
                         jobs.indexFolder,
                         options.jobs > 0 ? options.jobs : processes.LogicalProcessors(),
                         options.start,
-                        system.DecimalSeparator()};
+                        system.DecimalSeparator(),
+                        record.indexFileCeiling,
+                        record.sourceFolder};
     processes.CatchInterrupt();
     // A refresh updates the finished index in place; only where there is none do the groups and
     // merges build it.

@@ -8,6 +8,7 @@ namespace runner {
 std::string Job::OutputFolder() const {
   if (group) return group->groupFolder;
   if (step) return step->result;
+  if (rest && rest->part > 0) return rest->folder;
   return {};
 }
 
@@ -21,6 +22,8 @@ std::string JobName(const Job& job, const Words& words) {
       return words(t::kStepJob,
                    {std::to_string(job.round), path::NameOf(path::FolderKey(job.step->result))});
     case Job::Kind::kFinal:
+      if (job.rest && job.rest->part > 0)
+        return words(t::kFinalPartJob, {path::NameOf(path::FolderKey(job.rest->folder))});
       return std::string(words(t::kFinalJob));
     case Job::Kind::kCompact:
       return std::string(words(t::kCompactJob));

@@ -45,8 +45,8 @@ struct Job {
   std::string outputFile;
   std::uint64_t bytes = 0;  // kGroup: the bytes of its folder, as the run's walk counted them
 
-  // The folder the job writes its index into: the group or result folder; empty for the others,
-  // which write into the index folder, and for kLines.
+  // The folder the job writes its index into: the group or result folder, or a set's part
+  // folder; empty for the others, which write into the index folder, and for kLines.
   std::string OutputFolder() const;
 };
 

@@ -1,5 +1,6 @@
 #include "runner/jobs/ReadJobs.h"
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -67,12 +68,27 @@ JobList MergeJobs(const common::MergeScript& script) {
       list.stages.back().push_back(list.jobs.size() - 1);
     }
   }
-  if (!script.rest.lines.empty()) {
+  // A set's parts, side by side: each its own folder, list and run.
+  for (const common::MergeScript::Rest& part : script.parts) {
     Job job;
     job.kind = Job::Kind::kFinal;
-    job.firstLine = script.rest.firstLine;
-    job.lines = script.rest.lines;
-    job.rest = script.rest;
+    job.firstLine = part.firstLine;
+    job.lines = part.lines;
+    job.prelude = prelude;
+    job.rest = part;
+    AddJob(list, std::move(job), true);
+  }
+  // Beside a set, the remarks around its parts are nothing to run.
+  const bool doesSomething =
+      std::any_of(rest.lines.begin(), rest.lines.end(), [](const auto& line) {
+        return common::script::ReadLine(line).what != common::script::Line::What::kNothing;
+      });
+  if (!rest.lines.empty() && (script.parts.empty() || doesSomething)) {
+    Job job;
+    job.kind = Job::Kind::kFinal;
+    job.firstLine = rest.firstLine;
+    job.lines = rest.lines;
+    job.rest = rest;
     AddJob(list, std::move(job), false);
   }
   return list;

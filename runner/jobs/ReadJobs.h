@@ -30,6 +30,7 @@ JobList IndexJobs(const common::IndexScript& script, const std::string& indexFol
 // A cm.bat as jobs: the steps of each round form a stage, rounds in the order of their numbers;
 // every other line runs after the last round, in its order, in one interpreter (the folder
 // change there holds for the final mknmz); those before the first step run first in every step.
+// A set's parts are final jobs side by side, each with its own lines, after the leading ones.
 JobList MergeJobs(const common::MergeScript& script);
 
 }  // namespace runner

@@ -26,6 +26,8 @@ struct Verdict {
     kNotAdding,        // a merge's result holds other than its inputs' documents together
     kEmptied,          // the final run left an index without documents
     kLostDocuments,    // the final run lost more documents than its log says it deleted
+    kPastCeiling,      // files Namazu reaches by offset pass the ceiling: `missing`, the ceiling
+                       // `detail`
     kDoneBefore,       // skipped: done in an earlier run
     kUnchanged,        // skipped by a refresh: nothing changed since it was last done
     kGone,             // skipped by a refresh: the folder it indexes is gone

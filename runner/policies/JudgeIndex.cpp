@@ -76,12 +76,13 @@ bool LacksWholeIndex(platform::FileSystem& fs, const std::string& folder, Verdic
   return true;
 }
 
-bool KeepsDocuments(const ScriptRun& run, std::uint64_t before, Verdict& verdict) {
+bool KeepsDocuments(const ScriptRun& run, const std::string& folder, std::uint64_t before,
+                    Verdict& verdict) {
   const std::optional<common::namazu::Documents> after =
-      common::namazu::CountDocuments(run.fs, run.indexFolder);
+      common::namazu::CountDocuments(run.fs, folder);
   if (!after) {
     verdict.why = Why::kNotCounted;
-    verdict.detail = run.indexFolder;
+    verdict.detail = folder;
     return false;
   }
   verdict.documentsBefore = before;

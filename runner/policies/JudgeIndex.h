@@ -25,9 +25,11 @@ bool LacksWholeIndex(platform::FileSystem& fs, const std::string& folder, Verdic
 void TellProgramNotFound(platform::FileSystem& fs, const std::string& output,
                          const std::string& errorFile, Verdict& verdict);
 
-// Whether the index folder, after a final run or an update that started from `before`
-// documents, keeps them but for those its log deleted (`verdict.documentsDeleted`): countable,
-// not emptied, none lost. The verdict then has the counts, or says why not.
-bool KeepsDocuments(const ScriptRun& run, std::uint64_t before, Verdict& verdict);
+// Whether the index in `folder` (the index folder, or a set's part), after a final run or an
+// update that started from `before` documents, keeps them but for those its log deleted
+// (`verdict.documentsDeleted`): countable, not emptied, none lost. The verdict then has the
+// counts, or says why not.
+bool KeepsDocuments(const ScriptRun& run, const std::string& folder, std::uint64_t before,
+                    Verdict& verdict);
 
 }  // namespace runner

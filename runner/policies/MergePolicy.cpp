@@ -9,6 +9,7 @@
 #include "platform/PathText.h"
 #include "runner/jobs/RunJobs.h"
 #include "runner/policies/ExitCodes.h"
+#include "runner/policies/IndexCeiling.h"
 #include "runner/policies/JudgeIndex.h"
 #include "runner/policies/ProveIndex.h"
 #include "runner/stored/MoveAside.h"
@@ -61,15 +62,28 @@ std::string InputsSignature(platform::FileSystem& fs, const common::MergeStep& s
 class MergePolicy : public Policy {
  public:
   MergePolicy(const ScriptRun& run, const JobList& jobs)
-      : run_(run), store_(run.fs, run.indexFolder), toProve_(IndexOfMergeJobs(jobs)) {}
+      : run_(run), store_(run.fs, run.indexFolder) {
+    // One index, or each part of a set, holds what its own merges went into.
+    for (const IndexToProve& index : IndexesOfMergeJobs(jobs))
+      toProve_[path::FolderIdentity(index.index)] = index;
+    for (const Job& job : jobs.jobs)
+      if (job.rest) ++finals_;
+  }
 
   // The state of the files outside every group, which only the final run indexes: taken before
   // it, kept once it is done. The groups are those of the ci.bat beside, else of the record.
   void SurveyOutside(const JobList& jobs) {
     const Job* final = nullptr;
     for (const Job& job : jobs.jobs)
-      if (job.rest && job.rest->run) final = &job;
+      if (job.rest && job.rest->part > 0 && (outsidePart_ == 0 || job.rest->part < outsidePart_))
+        outsidePart_ = job.rest->part;
+    for (const Job& job : jobs.jobs)
+      if (job.rest && job.rest->run && job.rest->part == outsidePart_) final = &job;
     if (final == nullptr) return;
+    // A part's run takes a list; the tree it lies in is the planned one.
+    const std::string source =
+        outsidePart_ > 0 ? run_.sourceFolder : final->rest->run->sourceFolder;
+    if (source.empty()) return;
     std::vector<std::string> groups;
     const std::string ciBat = run_.indexFolder + "ci.bat";
     try {
@@ -82,7 +96,7 @@ class MergePolicy : public Policy {
     }
     std::optional<FolderState> now;
     try {
-      now = TakeState(run_.fs, final->rest->run->sourceFolder, groups);
+      now = TakeState(run_.fs, source, groups);
     } catch (const platform::Error&) {
       // not listed now: the final run runs, and says what it finds
     }
@@ -112,13 +126,18 @@ class MergePolicy : public Policy {
       remade_.insert(path::FolderIdentity(job.step->result));
       return std::nullopt;
     }
-    if (!job.rest || merges_ > 0 || outsideChanged_) return std::nullopt;
-    const DoneRecord::Entry* entry = run_.record.Find("final", path::FolderKey(run_.indexFolder));
+    if (!job.rest) return std::nullopt;
+    const common::MergeScript::Rest& rest = *job.rest;
+    // One index takes every merge; a part only those on its own path.
+    const bool merged =
+        rest.part == 0 ? merges_ > 0 : remade_.count(path::FolderIdentity(rest.copied)) > 0;
+    if (merged || (rest.part == outsidePart_ && outsideChanged_)) return std::nullopt;
+    const DoneRecord::Entry* entry = run_.record.Find("final", path::FolderKey(rest.folder));
     if (entry == nullptr || entry->Field(0) != "done" ||
-        entry->Field(1) != Signature(run_.fs, job.rest->copied) ||
-        !namazu::HoldsWholeIndex(run_.fs, run_.indexFolder))
+        entry->Field(1) != Signature(run_.fs, rest.copied) ||
+        !namazu::HoldsWholeIndex(run_.fs, rest.folder))
       return std::nullopt;
-    finalSkipped_ = true;
+    ++finalsSkipped_;
     return Verdict(Is::kSkipped, Why::kUnchanged);
   }
 
@@ -162,7 +181,7 @@ class MergePolicy : public Policy {
   // What a stopped indexer or merger leaves behind would make every later run into the folder
   // fail.
   void Stopped(std::size_t /*number*/, const Job& job) override {
-    const std::string folder = job.step ? job.step->result : job.rest ? run_.indexFolder : "";
+    const std::string folder = job.step ? job.step->result : job.rest ? job.rest->folder : "";
     if (folder.empty()) return;
     RemoveLeftoversOf(run_, folder);
     if (job.step) run_.record.Add({"step", path::FolderKey(job.step->result), {"stopped"}});
@@ -176,9 +195,9 @@ class MergePolicy : public Policy {
     return true;
   }
 
-  said::MergesRefreshed Refreshed() const { return {merges_, skipped_, !finalSkipped_}; }
-  // What proving the finished index found, when the final lines ran to their end.
-  const std::shared_ptr<const IndexProof>& Proof() const { return proof_; }
+  said::MergesRefreshed Refreshed() const { return {merges_, skipped_, finalsSkipped_ < finals_}; }
+  // What proving each finished index found, by its folder, when its final lines ran to their end.
+  const std::map<std::string, std::shared_ptr<const IndexProof>>& Proofs() const { return proofs_; }
   const std::optional<said::Outside>& Outside() const { return outside_; }
 
  private:
@@ -188,10 +207,12 @@ class MergePolicy : public Policy {
   }
 
   void FinalEnded(const common::MergeScript::Rest& rest, bool done) {
-    const std::string key = path::FolderKey(run_.indexFolder);
+    const std::string key = path::FolderKey(rest.folder);
+    // The files of no group are the outside part's alone.
+    const bool outside = rest.part == outsidePart_;
     if (!done) {
       run_.record.Add({"final", key, {"failed"}});
-      store_.Drop(std::string(kOutside));
+      if (outside) store_.Drop(std::string(kOutside));
       return;
     }
     run_.record.Add({"final", key, {"done", Signature(run_.fs, rest.copied)}});
@@ -199,19 +220,20 @@ class MergePolicy : public Policy {
     if (const DoneRecord::Entry* update = run_.record.Find("update", key);
         update != nullptr && update->Field(0) == "done")
       run_.record.Add({"update", key, {"rebuilt"}});
-    store_.Keep(std::string(kOutside));
+    if (outside) store_.Keep(std::string(kOutside));
   }
 
   void PrepareFinalRun(const common::MergeScript::Rest& rest) {
-    const std::string& index = run_.indexFolder;
+    const std::string& index = rest.folder;
     // No job of ours writes into the index folder now.
     RemoveLeftoversBefore(run_, index);
     // The final run starts from the merged result that the rest copies in, or else from the
     // index the folder holds; one that cannot be counted leaves nothing to hold the run to.
     const std::string start = rest.copied.empty() ? index : rest.copied;
-    documentsBefore_ = namazu::CountDocuments(run_.fs, start);
-    if (!documentsBefore_ && (!rest.copied.empty() || namazu::HoldsWholeIndex(run_.fs, index)))
-      uncounted_ = start;
+    documentsBefore_[index] = namazu::CountDocuments(run_.fs, start);
+    if (!documentsBefore_[index] &&
+        (!rest.copied.empty() || namazu::HoldsWholeIndex(run_.fs, index)))
+      uncounted_[index] = start;
   }
 
   Verdict JudgeStep(const common::MergeStep& step) {
@@ -247,6 +269,7 @@ class MergePolicy : public Policy {
     }
     verdict.is = Is::kDone;
     verdict.why = Why::kNone;
+    PastIndexCeiling(run_.fs, step.result, run_.ceiling, verdict);
     return verdict;
   }
 
@@ -255,6 +278,7 @@ class MergePolicy : public Policy {
   // documents it started from but for those its run deleted, and prove to be what went into it.
   Verdict JudgeFinalLines(const Job& job, const JobRunner::Ended& end) {
     const common::MergeScript::Rest& rest = *job.rest;
+    const std::string& index = rest.folder;
     Verdict verdict(end.code == 0 ? Is::kDone : Is::kFailed, Why::kExitCode);
     verdict.exitCode = end.code;
     if (rest.run && !rest.run->logFile.empty()) {
@@ -278,37 +302,44 @@ class MergePolicy : public Policy {
       return verdict;
     }
     // The final run updates the merged index: a whole index is there even when nothing was new.
-    if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
-    if (uncounted_) {
+    if (LacksWholeIndex(run_.fs, index, verdict)) return verdict;
+    if (uncounted_.count(index)) {
       verdict.why = Why::kNotCounted;
-      verdict.detail = *uncounted_;
+      verdict.detail = uncounted_[index];
       return verdict;
     }
-    if (!KeepsDocuments(run_, documentsBefore_ ? documentsBefore_->dated : 0, verdict))
-      return verdict;
-    IndexToProve what = toProve_;
+    const std::optional<namazu::Documents>& started = documentsBefore_[index];
+    if (!KeepsDocuments(run_, index, started ? started->dated : 0, verdict)) return verdict;
+    IndexToProve what = toProve_[path::FolderIdentity(index)];
+    what.index = index;
     what.log = log;
-    proof_ = std::make_shared<const IndexProof>(ProveIndex(run_.fs, what));
-    if (!proof_->Holds()) {
+    const auto proof = std::make_shared<const IndexProof>(ProveIndex(run_.fs, what));
+    proofs_[index] = proof;
+    if (!proof->Holds()) {
       verdict.why = Why::kNotProven;
-      verdict.proof = proof_;
+      verdict.proof = proof;
       return verdict;
     }
     verdict.is = Is::kDone;
+    PastIndexCeiling(run_.fs, index, run_.ceiling, verdict);
     return verdict;
   }
 
   const ScriptRun& run_;
   StateStore store_;
-  IndexToProve toProve_;
-  std::optional<namazu::Documents> documentsBefore_;
-  std::optional<std::string> uncounted_;  // the index the final run starts from, not countable
-  std::shared_ptr<const IndexProof> proof_;
+  // Each by the folder a final run writes: the index folder, or a part of a set, which run side
+  // by side.
+  std::map<std::string, IndexToProve> toProve_;  // by FolderIdentity
+  std::map<std::string, std::optional<namazu::Documents>> documentsBefore_;
+  std::map<std::string, std::string> uncounted_;  // the index a final run starts from, uncounted
+  std::map<std::string, std::shared_ptr<const IndexProof>> proofs_;
   std::map<std::size_t, std::vector<Moved>> aside_;
   std::set<std::string> remade_;  // the result folders that merges of this run make anew
   std::size_t merges_ = 0;
   std::size_t skipped_ = 0;
-  bool finalSkipped_ = false;
+  std::size_t finals_ = 0;
+  std::size_t finalsSkipped_ = 0;
+  int outsidePart_ = 0;  // the part that takes the files of no group; 0: the index folder
   bool outsideChanged_ = true;
   std::optional<said::Outside> outside_;
 };
@@ -322,7 +353,7 @@ int RunMergeBatch(const ScriptRun& run, const JobList& jobs) {
   if (result.end == LanesEnd::kInterrupted) run.observer.Say(said::Interrupted{false});
   if (result.end == LanesEnd::kHalted) run.observer.Say(said::MergesHalted{});
   run.observer.RunEnded(result.verdicts);
-  if (policy.Proof()) run.observer.Say(said::Proven{run.indexFolder, policy.Proof()});
+  for (const auto& [index, proof] : policy.Proofs()) run.observer.Say(said::Proven{index, proof});
   if (run.start == Start::kRebuild) run.observer.Say(policy.Refreshed());
   if (policy.Outside()) run.observer.Say(*policy.Outside());
   CompactRecord(run);

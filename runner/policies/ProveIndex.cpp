@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <string_view>
 
@@ -147,6 +148,40 @@ IndexProof ProveIndex(platform::FileSystem& fs, const IndexToProve& what) {
     proof.unreadable = error.what();
   }
   return proof;
+}
+
+std::vector<IndexToProve> IndexesOfMergeJobs(const JobList& jobs) {
+  std::map<std::string, const common::MergeStep*> madeBy;
+  for (const Job& job : jobs.jobs)
+    if (job.step) madeBy[path::FolderIdentity(job.step->result)] = &*job.step;
+  std::vector<IndexToProve> indexes;
+  for (const Job& job : jobs.jobs) {
+    if (!job.rest || job.rest->part == 0) continue;
+    IndexToProve what;
+    what.index = job.rest->folder;
+    // The folders no step makes, on the way to the result the part takes.
+    std::vector<std::string> pending;
+    std::set<std::string> seen;  // a script edited into a loop ends too
+    if (!job.rest->copied.empty()) pending.push_back(job.rest->copied);
+    while (!pending.empty()) {
+      const std::string folder = pending.back();
+      pending.pop_back();
+      if (!seen.insert(path::FolderIdentity(folder)).second) continue;
+      const auto made = madeBy.find(path::FolderIdentity(folder));
+      if (made == madeBy.end()) {
+        what.groups.push_back(folder);
+        continue;
+      }
+      for (auto input = made->second->inputs.rbegin(); input != made->second->inputs.rend();
+           ++input)
+        pending.push_back(*input);
+    }
+    if (job.rest->run)
+      what.log = job.rest->run->logFile.empty() ? job.outputFile : job.rest->run->logFile;
+    indexes.push_back(std::move(what));
+  }
+  if (indexes.empty()) indexes.push_back(IndexOfMergeJobs(jobs));
+  return indexes;
 }
 
 IndexToProve IndexOfMergeJobs(const JobList& jobs) {

@@ -62,4 +62,8 @@ IndexProof ProveIndex(platform::FileSystem& fs, const IndexToProve& what);
 // makes), or the folder its final copy takes where it has no step; the final run's log.
 IndexToProve IndexOfMergeJobs(const JobList& jobs);
 
+// What each finished index of a cm.bat must hold: the one of IndexOfMergeJobs, or for a set each
+// part's, with the group folders on the path of the result copied into it and its own log.
+std::vector<IndexToProve> IndexesOfMergeJobs(const JobList& jobs);
+
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/IndexSet.h"
 #include "platform/FileSystem.h"
 #include "platform/Processes.h"
 #include "runner/Options.h"
@@ -22,6 +23,10 @@ struct ScriptRun {
   unsigned width = 1;       // jobs at once
   Options::Start start = Options::Start::kFirst;
   char separator = '.';  // the locale's decimal separator, as the checker reads rates with it
+  // From the run record beside runplan: no file of a finished index may pass the ceiling, and a
+  // set's part runs over its list, in the planned source folder.
+  std::int64_t ceiling = common::set::kDefaultIndexFileCeiling;
+  std::string sourceFolder;
 };
 
 // Removes what a stopped indexer or merger left in `folder` and says what it removed.

@@ -149,7 +149,7 @@ class UpdatePolicy : public Policy {
       return verdict;
     }
     if (LacksWholeIndex(run_.fs, run_.indexFolder, verdict)) return verdict;
-    if (!KeepsDocuments(run_, documentsBefore_, verdict)) return verdict;
+    if (!KeepsDocuments(run_, run_.indexFolder, documentsBefore_, verdict)) return verdict;
     proof_ = std::make_shared<const IndexProof>(
         ProveIndex(run_.fs, IndexToProve{run_.indexFolder, {namesBefore_}, log}));
     run_.fs.DeleteTree(namesBefore_);

@@ -104,6 +104,8 @@ std::string ConsolePrinter::Failure(const Job& job, const Verdict& verdict) cons
             ? words_(t::kCopyOf, {step.inputs[0], step.result})
             : words_(t::kMergeOf, {step.result, step.inputs.at(0), step.inputs.at(1)});
     const std::string line = std::to_string(job.firstLine);
+    if (verdict.why == Why::kPastCeiling)
+      return words_(t::kMergePastCeiling, {what, line, verdict.detail, Listed(verdict.missing)});
     if (verdict.why == Why::kNotAdding)
       return words_(t::kMergeNotAdding, {what, line, std::to_string(verdict.documentsAfter),
                                          std::to_string(verdict.documentsBefore)});
@@ -121,6 +123,9 @@ std::string ConsolePrinter::Failure(const Job& job, const Verdict& verdict) cons
         {std::to_string(verdict.documentsDeleted), std::to_string(verdict.documentsAfter),
          std::to_string(verdict.documentsBefore), jobs_->indexFolder + std::string(kCompactLog),
          jobs_->indexFolder + std::string(kCompactErrors)});
+  if (job.rest && verdict.why == Why::kPastCeiling)
+    return words_(t::kFinalPastCeiling,
+                  {job.rest->folder, verdict.detail, Listed(verdict.missing)});
   if (job.rest && job.rest->run) {
     const common::MergeScript::FinalRun& run = *job.rest->run;
     if (verdict.why == Why::kEmptied)

@@ -55,6 +55,8 @@ std::string RowOf(const Verdict& verdict, const Words& words_) {
       return std::string(words_(t::kEmptied));
     case Why::kLostDocuments:
       return std::string(words_(t::kLostDocuments));
+    case Why::kPastCeiling:
+      return words_(t::kWithReason, {words_(t::kPastCeiling), Listed(verdict.missing)});
     case Why::kDoneBefore:
       return std::string(words_(t::kDoneBefore));
     case Why::kUnchanged:
