@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/IndexScript.h"
+#include "common/IndexSet.h"
 #include "common/MergeScript.h"
 #include "common/RunRecord.h"
 #include "common/SummaryLine.h"
@@ -102,6 +103,41 @@ void MergeScriptRoundTrip(const std::vector<std::string>& t) {
     __builtin_trap();
 }
 
+// A set: each part's copy, list and run read back as that part's, beside no copy into the
+// index folder itself.
+void SetScriptRoundTrip(const std::vector<std::string>& t) {
+  common::MergePlan plan;
+  plan.indexFolder = path::WithTrailingBackslash("C:\\" + t[0]);
+  const std::string& d = plan.indexFolder;
+  plan.rounds = {{3, {{d + "2_0001", {d + "1_0001", d + "1_0002"}}}}};
+  for (std::int64_t number : {1, 2}) {
+    common::SetPart part;
+    part.number = number;
+    part.folder = d + common::set::PartFolderName(number) + "\\";
+    part.copied = number == 1 ? d + "2_0001" : d + "1_0003";
+    part.targetList = common::set::TargetListPath(d, number);
+    plan.parts.push_back(part);
+  }
+  plan.resultCount = 2;
+  std::vector<std::string> lines;
+  try {
+    lines = common::MergeScriptLines(plan);
+  } catch (const platform::Error&) {
+    return;
+  }
+  const common::MergeScript read = common::ReadMergeScript(Joined(lines), d);
+  if (read.steps.size() != 1 || read.parts.size() != 2 || !read.rest.copied.empty() ||
+      read.rest.run)
+    __builtin_trap();
+  for (std::size_t i = 0; i < 2; ++i) {
+    const common::MergeScript::Rest& part = read.parts[i];
+    if (part.part != plan.parts[i].number || part.copied != plan.parts[i].copied ||
+        part.targetList != plan.parts[i].targetList || !part.run ||
+        !path::SameFolder(part.folder, plan.parts[i].folder))
+      __builtin_trap();
+  }
+}
+
 void SummaryLineRoundTrip(const std::vector<std::string>& t) {
   if (t[0].find_first_of("\r\n") != std::string::npos) return;
   for (const int number : {0, 2, 3, 10, 12, 13}) {
@@ -183,6 +219,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Plausible(t[0]) && Plausible(t[1]) && Plausible(t[2])) {
     IndexScriptRoundTrip(t);
     MergeScriptRoundTrip(t);
+    SetScriptRoundTrip(t);
   }
   SummaryLineRoundTrip(t);
   RunRecordRoundTrip(t);

@@ -22,7 +22,8 @@ std::string NameOf(const std::string& folder) {
 }
 
 std::string StartedName(const runner::Job& job, const std::string& folder) {
-  if (job.kind == runner::Job::Kind::kFinal) return NameOf(folder);
+  if (job.kind == runner::Job::Kind::kFinal)
+    return NameOf(job.rest && job.rest->part > 0 ? job.rest->folder : folder);
   if (job.kind == runner::Job::Kind::kCompact) return "gcnmz";
   if (!job.OutputFolder().empty()) return NameOf(job.OutputFolder());
   return job.lines.empty() ? "" : job.lines.front();
@@ -208,6 +209,7 @@ void FakeJobRunner::Act(const runner::Job& job) {
           std::max(jobs_.mergeLoses.count(name) ? jobs_.mergeLoses.at(name) : 0, 0));
       names.resize(names.size() - std::min(loses, names.size()));
       AddIndex(fs_, step->result, names);
+      SizeWords(step->result);
     }
   }
   if (job.rest) FinalRun(*job.rest);
@@ -215,17 +217,26 @@ void FakeJobRunner::Act(const runner::Job& job) {
     AddIndex(fs_, folder_, Names(fs_, folder_));
 }
 
+void FakeJobRunner::SizeWords(const std::string& folder) {
+  const std::string name = NameOf(folder);
+  if (jobs_.wordsOf.count(name))
+    fs_.AddSizedFile(path::FolderKey(folder) + "\\NMZ.w", jobs_.wordsOf.at(name));
+}
+
 // An update as mknmz makes it: the documents it deletes stay in NMZ.r, marked after "# ", and
 // in NMZ.t, marked with ones; those it adds follow. Its log's closing figures say both.
 void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
-  if (!rest.copied.empty()) CopyFiles(rest.copied, folder_);
+  // The index folder, or a set's part folder, which its own lines make.
+  const std::string into = rest.part > 0 ? rest.folder : folder_;
+  if (rest.part > 0 && !fs_.Exists(path::FolderKey(into))) fs_.AddFolder(path::FolderKey(into));
+  if (!rest.copied.empty()) CopyFiles(rest.copied, into);
   if (!rest.run) return;
-  const int marked = Marked(fs_, folder_);  // an earlier update's, kept until gcnmz
+  const int marked = Marked(fs_, into);  // an earlier update's, kept until gcnmz
   std::string log = "1/1 - file\r\n";
   if (jobs_.finalSourceGone) {
-    AddIndex(fs_, folder_, std::vector<std::string>());
+    AddIndex(fs_, into, std::vector<std::string>());
   } else {
-    std::vector<std::string> kept = Names(fs_, folder_);
+    std::vector<std::string> kept = Names(fs_, into);
     const auto count = [&](int n) {
       return std::min(kept.size(), static_cast<std::size_t>(std::max(n, 0)));
     };
@@ -234,8 +245,8 @@ void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
     const std::size_t deletes = count(jobs_.finalDeletes);
     std::vector<std::string> added;
     for (int i = 0; i < jobs_.finalAdds; ++i) added.push_back("outside/new" + std::to_string(i));
-    AddIndex(fs_, folder_, kept);
-    const std::string base = path::FolderKey(folder_) + "\\";
+    AddIndex(fs_, into, kept);
+    const std::string base = path::FolderKey(into) + "\\";
     std::string names = fs_.Content(base + "NMZ.r");
     std::string dates =
         std::string((kept.size() - deletes) * 4, '\x01') + std::string(deletes * 4, '\xFF');
@@ -249,7 +260,7 @@ void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
     if (!added.empty()) names += "## indexed: Thu, 17 Dec 2026 06:00:00 +0900\n\n";
     fs_.AddFile(base + "NMZ.r", names);
     fs_.AddFile(base + "NMZ.t", dates);
-    AddMarked(fs_, folder_, marked);
+    AddMarked(fs_, into, marked);
     log += "[Append]\r\n";
     if (!added.empty())
       log += std::string(common::texts::kAddedDocumentsEnglish) + "     " +
@@ -258,6 +269,7 @@ void FakeJobRunner::FinalRun(const common::MergeScript::Rest& rest) {
       log +=
           std::string(common::texts::kDeletedDocuments) + "   " + std::to_string(deletes) + "\r\n";
   }
+  SizeWords(into);
   if (!rest.run->logFile.empty()) fs_.AddFile(rest.run->logFile, log + "\r\n");
   if (!rest.run->errorFile.empty())
     fs_.AddFile(rest.run->errorFile,

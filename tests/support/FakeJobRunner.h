@@ -21,8 +21,9 @@ namespace testing_support {
 // log and an error file as the indexer leaves them for the run status asked) and has its
 // checker append the summary line as the checker writes it; a merge writes a whole index of
 // both inputs' documents only from two whole ones (as the real nmzmerge, it fails silently), a
-// copy copies a folder's files; the final lines copy the last result into the index folder and
-// update it, marking the documents it deletes as Namazu's update does; gcnmz drops the marks.
+// copy copies a folder's files; the final lines copy the last result into the index folder (or a
+// set's part into its part folder) and update it, marking the documents it deletes as Namazu's
+// update does; gcnmz drops the marks.
 struct FakeJobs {
   struct Started {
     std::size_t job = 0;
@@ -49,6 +50,8 @@ struct FakeJobs {
   std::map<std::string, std::string> errorsOf;  // a group's error file, by group folder name
   bool compactLeavesMarks = false;              // gcnmz ends with 0 and leaves the marked entries
   bool finalSourceGone = false;
+  // The bytes of NMZ.w that a merge or the final run leaves, by the name of its folder.
+  std::map<std::string, std::uint64_t> wordsOf;
   std::map<std::string, int> mergeLoses;        // by result folder name: documents a merge drops
   std::map<std::string, std::string> outputOf;  // what a job writes on its console, by name
   std::function<void(const Started&)> onStart;  // at each start, after it is recorded
@@ -105,6 +108,7 @@ class FakeJobRunner : public runner::JobRunner {
   void Act(const runner::Job& job);
   void Index(const common::IndexGroup& group);
   void FinalRun(const common::MergeScript::Rest& rest);
+  void SizeWords(const std::string& folder);
   void CopyFiles(const std::string& from, const std::string& to);
 
   FakeJobs& jobs_;

@@ -172,7 +172,9 @@ TEST(FaultSweep, MergeWriterTouchesNothingButItsScript) {
     testing_support::MergerFixture m;
     setUp(m);
     bool scriptCreated = false;  // cm.bat was replaced by a successful Create
+    std::string faulted;         // the path of the use that fails
     m.fs.onUse = [&](Op op, const std::string& path) {
+      if (op == fault.op && m.fs.Uses(op) + 1 == fault.n) faulted = path;
       if (op == Op::kCreate && path == "C:\\idx\\cm.bat")
         scriptCreated = !(fault.op == Op::kCreate && m.fs.Uses(op) + 1 == fault.n);
     };
@@ -185,8 +187,9 @@ TEST(FaultSweep, MergeWriterTouchesNothingButItsScript) {
       EXPECT_NE(e.message().find("Disk full"), std::string::npos) << e.what();
       EXPECT_EQ(e.path().rfind("C:\\idx", 0), 0u) << e.what();
     }
-    // A search of the index folder that cannot start only leaves the listing out.
-    EXPECT_EQ(failed, fault.op != Op::kListFolder);
+    // A search of the index folder that cannot start only leaves the listing out; a group folder
+    // that cannot be searched has sizes that cannot be read, which the plan needs.
+    EXPECT_EQ(failed, fault.op != Op::kListFolder || faulted != "C:\\idx\\");
     if (failed && !scriptCreated) {
       EXPECT_EQ(m.fs.Content("C:\\idx\\cm.bat"), kOldScript);
     }

@@ -107,6 +107,26 @@ TEST(FuselorWindow, TheButtonWritesIntoTheEditedFolderWithTheRecordedRun) {
   EXPECT_FALSE(f.Form().Closed());
 }
 
+TEST(FuselorWindow, ASetIsSaidWhereTheRunEnds) {
+  FuselorFixture f;
+  f.fs.AddFile("C:\\tools\\namazu.ini", RunRecord("2", "D:\\docs\\", "C:\\idx\\") + "[" +
+                                            S(t::kSectionLimits) + "]\r\n" +
+                                            S(t::kIndexFileCeiling) + "=1000\r\n");
+  f.Restart();
+  AddGroups(f.fs, "C:\\idx", 2);
+  f.fs.AddFile("C:\\idx\\ci.bat",
+               "cmd /c mknmz -U -O C:\\idx\\1_0001 D:\\docs\\a\\\r\n"
+               "cmd /c mknmz -U -O C:\\idx\\1_0002 D:\\docs\\b\\\r\n");
+  for (const char* group : {"C:\\idx\\1_0001\\NMZ.w", "C:\\idx\\1_0002\\NMZ.w"})
+    f.fs.AddSizedFile(group, 600);
+  f.fs.AddFolder("D:\\docs\\a");
+  f.fs.AddFolder("D:\\docs\\b");
+  f.Form().Click("runButton");
+  ASSERT_EQ(f.app.Boxes().size(), 1u);
+  EXPECT_EQ(f.app.Boxes()[0].text, S(t::kFinished) + "\r\n" + S(t::kSetWillForm) + "2");
+  EXPECT_TRUE(f.fs.FileExists("C:\\idx\\part02.targets"));
+}
+
 TEST(FuselorWindow, WithoutARunRecordItSaysToPlanFirstAndWritesNothing) {
   // No settings file; and one whose record lacks the source folder.
   for (const bool settings : {false, true}) {

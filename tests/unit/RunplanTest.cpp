@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/IndexFolder.h"
+#include "common/RunRecord.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
 #include "runner/policies/UpdatePolicy.h"
@@ -1198,6 +1199,110 @@ TEST(RunplanFaults, NoFileFailureOfARefreshInPlaceIsReportedAsSuccess) {
     }
   }
   EXPECT_GT(cases, 20);
+}
+
+// ---- a set of final indexes ----
+
+// The ceiling in the settings file beside the programs, as a user sets it by hand.
+void CeilingBesidePrograms(RunplanFixture& f, int bytes) {
+  f.fs.AddFile(f.system.programDirectory + "namazu.ini",
+               "[" + std::string(common::texts::kSectionLimits) + "]\r\n" +
+                   std::string(common::texts::kIndexFileCeiling) + "=" + std::to_string(bytes) +
+                   "\r\n");
+}
+
+// `groups` groups of NMZ.w `bytes` each (400 unless given) under a ceiling of 1000 bytes, which
+// the run record beside both programs holds: Fuselor makes a set of parts, runplan judges them.
+struct SetRun : RunplanFixture {
+  explicit SetRun(int groups, std::uint64_t bytes = 400) {
+    std::vector<int> numbers;
+    for (int number = 1; number <= groups; ++number) {
+      AddIndex(Group(number));
+      fs.AddSizedFile(Group(number) + "\\NMZ.w", bytes);
+      numbers.push_back(number);
+    }
+    AddSources(*this, numbers);
+    WriteScript(kScript, IndexScript(numbers));
+    CeilingBesidePrograms(*this, 1000);
+    common::RunRecord record{groups, "D:\\src\\", kIndex, 1000};
+    common::WriteRunRecord(fs, system.programDirectory, {}, record);
+    testing_support::RecordingObserver observer;
+    merger::WriteMergeBatch(fs, "C:\\idx", record, observer);
+    fs.SetLastWriteTime("C:\\idx\\cm.bat", {2026, 12, 15, 4, 0, 0, 0});
+  }
+};
+
+TEST(RunplanSet, ThePartsRunSideBySideAfterTheRoundsEachIntoItsFolder) {
+  SetRun f(4);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "-j", "2"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), (Lines{"2_0001", "2_0002", "part01", "part02"}));
+  EXPECT_EQ(StartTimes(f), (std::vector<long long>{0, 0, 1000, 1000}));
+  EXPECT_EQ(f.Documents("C:\\idx\\part01"), 20);
+  EXPECT_EQ(f.Documents("C:\\idx\\part02"), 20);
+  EXPECT_FALSE(f.HasIndex("C:\\idx")) << "a set leaves no index in the index folder itself";
+  // Each part proven to hold its own groups' documents, after the run and on demand.
+  EXPECT_EQ(f.recorder.Said<runner::said::Proven>().size(), 2u);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
+  f.fs.AddFile("C:\\idx\\part02\\NMZ.r", "/doc0\n");
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 1) << f.system.out;
+}
+
+TEST(RunplanSet, APartPastTheCeilingFailsTheCheckOfItsIndex) {
+  SetRun f(4);
+  f.wordsOf["part02"] = 1001;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 1) << f.system.out;
+  EXPECT_NE(f.system.out.find("part02\\ holds a file past the ceiling of 1000 bytes"),
+            std::string::npos)
+      << f.system.out;
+  EXPECT_NE(f.system.out.find("NMZ.w 1001"), std::string::npos) << f.system.out;
+
+  // One index is held to the same ceiling.
+  MergeRun one(2);
+  CeilingBesidePrograms(one, 1000);
+  one.wordsOf["idx"] = 5000;
+  EXPECT_EQ(one.Run({"C:\\idx\\cm.bat"}), 1) << one.system.out;
+  EXPECT_NE(one.system.out.find("NMZ.w 5000"), std::string::npos) << one.system.out;
+
+  // A merge past it ends the rounds there.
+  MergeRun merged(4);
+  CeilingBesidePrograms(merged, 1000);
+  merged.wordsOf["2_0002"] = 1200;
+  EXPECT_EQ(merged.Run({"C:\\idx\\cm.bat"}), 1) << merged.system.out;
+  EXPECT_EQ(merged.Started(), (Lines{"2_0001", "2_0002"}));
+  EXPECT_NE(merged.system.out.find("holds a file past the ceiling of 1000 bytes: NMZ.w 1200"),
+            std::string::npos)
+      << merged.system.out;
+}
+
+TEST(RunplanSet, MoreThanOneSearchTakesIsRefusedBeforeTheFirstMerge) {
+  SetRun f(65, 600);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 2);
+  EXPECT_TRUE(f.starts.empty());
+  EXPECT_NE(f.system.err.find("makes a set of 65 indexes, more than the 64"), std::string::npos)
+      << f.system.err;
+  EXPECT_NE(f.system.err.find("split the source tree over several index folders"),
+            std::string::npos);
+}
+
+TEST(RunplanSet, ARefreshOfOneGroupRunsOnlyItsPath) {
+  SetRun f(4);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_TRUE(f.starts.empty());
+
+  f.fs.clock.hour = 7;
+  f.AddIndex(Group(3), 12);
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), (Lines{"2_0002", "part02"}));
+  EXPECT_EQ(f.Documents("C:\\idx\\part02"), 22);
+
+  // A file of no group is the first part's.
+  f.fs.AddFile("D:\\src\\top.txt", "outside every group");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Lines{"part01"});
 }
 
 // Every use of every file operation of a run made to fail once, for each way of running the
