@@ -12,6 +12,8 @@
 # reached by a PATH line in the scripts, and a new plan into a used folder give the right index.
 # A stopped mknmz's leftovers in the index folder are removed before the final run, and every
 # finished index is proven, after its final run and with --check.
+# Under a small ceiling the tree's index becomes a set of parts that namazu searches together
+# as one index, and a refresh of one group changes its part alone.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -19,6 +21,8 @@ cd "$top"
 source scripts/lib/wine.sh
 # shellcheck source=../lib/e2e.sh
 source scripts/lib/e2e.sh
+# shellcheck source=../lib/e2e-set.sh
+source scripts/lib/e2e-set.sh
 
 lap() {
   e2e_lap
@@ -531,6 +535,10 @@ dated_and_planned_again() {
 
 echo "e2e: an index folder named like a date, a PATH line, a new plan into a used folder"
 dated_and_planned_again "$work/dated/2024_1217" || status=1
+
+echo "e2e: a set of final indexes under a small ceiling, searched together, refreshed"
+e2e_index_set "$work/set" || status=1
+lap "checked"
 
 if [ -f "$lanes/NMZ.r" ]; then
   echo "e2e: runplan.exe --refresh, --compact and --rebuild"
