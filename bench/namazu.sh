@@ -119,6 +119,7 @@ merges_figure() {
     round=$((round + 1))
   done
   python3 "$INDEX" ratios "$WORK/merges.json"
+  python3 "$INDEX" groups "$WORK/parts" "$PARTS"
   echo "   merged: $(documents "${inputs[0]}") documents"
   show_sizes "${inputs[0]}"
   # The first part, then the merges that hold it: 1/16, 1/8 ... of the tree.

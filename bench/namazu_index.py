@@ -119,6 +119,37 @@ def ratios(record):
             print("   %-26s %8.4f %8.4f" % (name, max(seen), min(seen)))
 
 
+def against_groups(folder, count):
+    """Each merge of the rounds in FOLDER (r0_1 .. r0_COUNT, merged pairwise into r1_1, ...,
+    an odd last one carried on under its name) against the sum of the groups it holds: what
+    Fuselor estimates a merge from, whatever its round (merger/PlanSet.h)."""
+    leaves = {"r0_%d" % k: ["r0_%d" % k] for k in range(1, count + 1)}
+    inputs, round_, worst = list(leaves), 1, {}
+    while len(inputs) > 1:
+        merged = []
+        for k in range(0, len(inputs) - 1, 2):
+            name = "r%d_%d" % (round_, k // 2 + 1)
+            leaves[name] = leaves[inputs[k]] + leaves[inputs[k + 1]]
+            merged.append(name)
+        if len(inputs) % 2:
+            merged.append(inputs[-1])
+        inputs, round_ = merged, round_ + 1
+    for name, held in leaves.items():
+        if len(held) < 2 or not os.path.exists(os.path.join(folder, name, "NMZ.t")):
+            continue
+        result = sizes(os.path.join(folder, name))
+        for file in OFFSET_REACHED + field_files(result):
+            total = sum(sizes(os.path.join(folder, leaf)).get(file, 0) for leaf in held)
+            if total:
+                low, high = worst.get(file, (9.0, 0.0))
+                worst[file] = (min(low, result[file] / total), max(high, result[file] / total))
+    print("   every merge of every round against the sum of the groups it holds (%d merges):"
+          % sum(1 for held in leaves.values() if len(held) > 1))
+    print("   %-26s %8s %8s %s" % ("file", "largest", "smallest", "estimate (sum + 2 %) / largest"))
+    for file, (low, high) in sorted(worst.items()):
+        print("   %-26s %8.4f %8.4f %8.4f" % (file, high, low, 1.02 / high))
+
+
 def growth(indexes):
     rows = []
     for index in indexes:
@@ -252,6 +283,8 @@ def main():
         merge(*args)
     elif command == "ratios":
         ratios(args[0])
+    elif command == "groups":
+        against_groups(args[0], int(args[1]))
     elif command == "growth":
         growth(args)
     elif command == "compare":
