@@ -219,6 +219,9 @@ std::optional<said::NoFinishedIndex> WhyNoFinishedIndex(const ScriptRun& run,
                                                         const JobList& mergeJobs) {
   using No = said::NoFinishedIndex;
   const std::string& index = run.indexFolder;
+  // A set's parts have no update in place of their own yet: their groups and merges refresh them.
+  for (const Job& job : mergeJobs.jobs)
+    if (job.rest && job.rest->part > 0) return No{No::Why::kSet, index};
   if (FinalRunOf(mergeJobs) == nullptr) return No{No::Why::kNoFinalRun, index + "cm.bat"};
   const DoneRecord::Entry* entry = run.record.Find("final", path::FolderKey(index));
   if (entry == nullptr || entry->Field(0) != "done") return No{No::Why::kNeverFinished, index};

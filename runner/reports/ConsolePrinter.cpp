@@ -247,6 +247,7 @@ void ConsolePrinter::Say(const Message& message) {
             const t::Said& why = m.why == Why::kNoMergeScript   ? t::kNoMergeScript
                                  : m.why == Why::kNoFinalRun    ? t::kNoFinalRun
                                  : m.why == Why::kNeverFinished ? t::kNeverFinished
+                                 : m.why == Why::kSet           ? t::kSetNotUpdated
                                                                 : t::kNotWhole;
             Line(words_(t::kNoFinishedIndex, {words_(why, {m.where})}));
           },

@@ -1297,6 +1297,10 @@ TEST(RunplanSet, ARefreshOfOneGroupRunsOnlyItsPath) {
   EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), (Lines{"2_0002", "part02"}));
   EXPECT_EQ(f.Documents("C:\\idx\\part02"), 22);
+  // No update in place of a set's parts: the refresh says so and takes the groups' path.
+  const auto none = f.recorder.Said<runner::said::NoFinishedIndex>();
+  ASSERT_FALSE(none.empty());
+  EXPECT_EQ(none.back().why, runner::said::NoFinishedIndex::Why::kSet);
 
   // A file of no group is the first part's.
   f.fs.AddFile("D:\\src\\top.txt", "outside every group");
