@@ -243,12 +243,12 @@ void ConsolePrinter::Say(const Message& message) {
             Line(words_(t::kUpdating, {std::to_string(m.documents)}));
           },
           [&](const said::NoFinishedIndex& m) {
-            using Why = said::NoFinishedIndex::Why;
-            const t::Said& why = m.why == Why::kNoMergeScript   ? t::kNoMergeScript
-                                 : m.why == Why::kNoFinalRun    ? t::kNoFinalRun
-                                 : m.why == Why::kNeverFinished ? t::kNeverFinished
-                                 : m.why == Why::kSet           ? t::kSetNotUpdated
-                                                                : t::kNotWhole;
+            using Missing = said::NoFinishedIndex::Why;
+            const t::Said& why = m.why == Missing::kNoMergeScript   ? t::kNoMergeScript
+                                 : m.why == Missing::kNoFinalRun    ? t::kNoFinalRun
+                                 : m.why == Missing::kNeverFinished ? t::kNeverFinished
+                                 : m.why == Missing::kSet           ? t::kSetNotUpdated
+                                                                    : t::kNotWhole;
             Line(words_(t::kNoFinishedIndex, {words_(why, {m.where})}));
           },
           [&](const said::SourceGone& m) { Line(words_(t::kSourceGone, {m.folder})); },
