@@ -273,7 +273,9 @@ case " ${figures[*]} " in
 esac
 case " ${figures[*]} " in
 *" walk "* | *" memory "* | *" window "* | *" share "*)
-  large=$(TREE_NEEDS="3 4700" tree large-10-20-40-50 large 10 20 40 50)
+  # BENCH_LARGE_RUNS=0 leaves the large tree out of the window figure (not made for it alone).
+  [ "$LARGE_RUNS" = 0 ] && [ "${figures[*]}" = window ] ||
+    large=$(TREE_NEEDS="3 4700" tree large-10-20-40-50 large 10 20 40 50)
   ;;
 esac
 walk_out=$DATA/out-walk
@@ -580,6 +582,7 @@ EOF
       report "$run" "bare walk, FindFirstFileExW" "Parcelor.exe, 500 files, 50000000 bytes" \
         "Parcelor.exe, 400 files, 2000000000 bytes"
       echo "   groups planned: $(groups "$DATA/out-window") and $(groups "$DATA/out-window-400")"
+      [ -n "$large" ] || exit 0
       echo "   the large tree, $(cat "$large.done"), $LARGE_RUNS rounds (load $(load))"
       run=$(TIMED_RUNS=$LARGE_RUNS timed window-large "wine $prog/BareWalk.exe $(windows "$large")" \
         "wine $prog/Parcelor.exe $(windows "$large") $(windows "$DATA/out-window-large") 400 2000000000")

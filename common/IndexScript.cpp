@@ -3,6 +3,7 @@
 #include "common/IndexFolder.h"
 #include "common/Namazu.h"
 #include "common/ScriptLine.h"
+#include "common/TargetList.h"
 #include "platform/PathText.h"
 
 namespace common {
@@ -49,13 +50,23 @@ IndexGroup PlannedGroup(std::string_view indexFolder, std::int64_t number,
   return group;
 }
 
+IndexGroup ListedGroup(std::string_view indexFolder, std::int64_t number,
+                       std::string_view programDirectory) {
+  IndexGroup group = PlannedGroup(indexFolder, number, "", programDirectory);
+  group.targetList = TargetListPath(group.groupFolder);
+  return group;
+}
+
 std::vector<std::string> IndexScriptLines(const std::vector<IndexGroup>& groups) {
   std::vector<std::string> lines;
   lines.reserve(groups.size() * 3);
   for (const IndexGroup& group : groups) {
     if (group.makesFolder) lines.push_back(script::MakeFolderLine(group.groupFolder));
-    lines.push_back(script::IndexLine(group.groupFolder, group.sourceFolder, group.update,
-                                      group.logFile, group.errorFile));
+    lines.push_back(group.targetList.empty()
+                        ? script::IndexLine(group.groupFolder, group.sourceFolder, group.update,
+                                            group.logFile, group.errorFile)
+                        : script::IndexListLine(group.groupFolder, group.targetList, group.update,
+                                                group.logFile, group.errorFile));
     if (const auto& c = group.checker)
       lines.push_back(script::CheckerLine(c->program, c->logFile, c->errorFile, c->summaryLog));
   }
@@ -114,6 +125,7 @@ IndexScript ReadIndexScript(std::string_view bytes, std::string_view indexFolder
     part.lines.push_back(lines[index]);
     group.groupFolder = resolved(run.folder);
     group.sourceFolder = resolved(run.indexed);
+    group.targetList = resolved(run.targetList);
     group.logFile = resolved(run.output);
     group.errorFile = resolved(run.errors);
     group.update = run.update;

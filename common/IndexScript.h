@@ -26,7 +26,8 @@ struct CheckerCall {
 
 struct IndexGroup {
   std::string groupFolder;   // the group folder in the index folder: "D:\idx\1_0001"
-  std::string sourceFolder;  // the folder it indexes
+  std::string sourceFolder;  // the folder it indexes; empty for a group of listed targets
+  std::string targetList;    // the list of the targets it indexes (mknmz -F); empty when none
   std::string logFile;       // the indexer's standard output; empty when not redirected
   std::string errorFile;     // its standard error
   bool update = false;       // mknmz -s: an update of an index already there
@@ -40,6 +41,11 @@ struct IndexGroup {
 // `sourceFolder`, judged by the checker in `programDirectory`: the form the planner writes.
 IndexGroup PlannedGroup(std::string_view indexFolder, std::int64_t number,
                         std::string_view sourceFolder, std::string_view programDirectory);
+
+// The same group of a packed plan, indexing the targets its list names: the list lies beside the
+// group's log.
+IndexGroup ListedGroup(std::string_view indexFolder, std::int64_t number,
+                       std::string_view programDirectory);
 
 // The script's lines for the groups, in order, without line ends. Throws platform::Error for a
 // path that no script line can carry.

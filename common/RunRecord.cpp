@@ -40,6 +40,7 @@ PlannerTexts ReadPlannerTexts(platform::FileSystem& fs, std::string_view program
   read.indexFolder = settings.ReadText(t::kSectionFileNames, t::kIndexFolder, "");
   read.fileLimit = settings.ReadText(t::kSectionLimits, t::kLimitFileCount, "1000");
   read.sizeLimit = settings.ReadText(t::kSectionLimits, t::kLimitFolderSize, "100000000");
+  read.pack = settings.ReadInteger(t::kSectionResult, t::kPackedKey, 0) != 0;
   return read;
 }
 
@@ -50,6 +51,7 @@ RunRecord ReadRunRecord(platform::FileSystem& fs, std::string_view programDirect
   read.indexFolder = settings.ReadText(t::kSectionResult, t::kIndexFolder, "");
   read.groupCount = settings.ReadInteger(t::kSectionResult, t::kFolderCount, 0);
   read.indexFileCeiling = CeilingOf(settings.ReadText(t::kSectionLimits, t::kIndexFileCeiling, ""));
+  read.packed = settings.ReadInteger(t::kSectionResult, t::kPackedKey, 0) != 0;
   return read;
 }
 
@@ -68,6 +70,9 @@ void WriteRunRecord(platform::FileSystem& fs, std::string_view programDirectory,
   settings.WriteInteger(t::kSectionResult, t::kFolderCount, record.groupCount);
   settings.WriteText(t::kSectionResult, t::kTargetSourceFolder, record.sourceFolder);
   settings.WriteText(t::kSectionResult, t::kIndexFolder, record.indexFolder);
+  constexpr std::string_view kNone = "\x01";  // no value a file can hold
+  if (record.packed || settings.ReadText(t::kSectionResult, t::kPackedKey, kNone) != kNone)
+    settings.WriteInteger(t::kSectionResult, t::kPackedKey, record.packed ? 1 : 0);
 }
 
 }  // namespace common

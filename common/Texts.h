@@ -150,6 +150,32 @@ inline constexpr std::string_view kFilesInGroupsEnglish = "files in groups: ";
 inline constexpr std::string_view kFilesLeftToFinalRunEnglish =
     ", left to the last mknmz run of cm.bat: ";
 
+// The packed plan (groups packed to the limits, each a list of targets for mknmz -F):
+// グループを上限まで詰める (the planner window's check box)
+inline constexpr std::string_view kPackCheckBox =
+    "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xF0\x8F\xE3\x8C\xC0\x82\xDC\x82\xC5\x8B\x6C\x82\xDF"
+    "\x82\xE9";
+// 上限まで詰める (settings key of the run record: 1 packed, 0 or none the plan by folders)
+inline constexpr std::string_view kPackedKey =
+    "\x8F\xE3\x8C\xC0\x82\xDC\x82\xC5\x8B\x6C\x82\xDF\x82\xE9";
+// ファイル, バイト, 対象 (units in the list's lines of packed groups and of a plan's shape)
+inline constexpr std::string_view kFilesUnit = "\x83\x74\x83\x40\x83\x43\x83\x8B";
+inline constexpr std::string_view kBytesUnit = "\x83\x6F\x83\x43\x83\x67";
+inline constexpr std::string_view kTargetsUnit = "\x91\xCE\x8F\xDB";
+// A plan by folders of badly sized groups, its closing line:
+// グループの大きさが偏っています: グループ N、中央値 F ファイル B バイト、最大 F ファイル B バイト
+// (上限 F ファイル B バイト)。上限まで詰めたグループ (--pack) なら N グループ
+inline constexpr std::string_view kBadlyShaped =
+    "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x91\xE5\x82\xAB\x82\xB3\x82\xAA\x95\xCE\x82\xC1"
+    "\x82\xC4\x82\xA2\x82\xDC\x82\xB7: \x83\x4F\x83\x8B\x81\x5B\x83\x76 ";
+inline constexpr std::string_view kMedianGroup = "\x81\x41\x92\x86\x89\x9B\x92\x6C ";
+inline constexpr std::string_view kLargestGroup = "\x81\x41\x8D\xC5\x91\xE5 ";
+inline constexpr std::string_view kAgainstLimit = " (\x8F\xE3\x8C\xC0 ";
+inline constexpr std::string_view kPackedWouldMake =
+    ")\x81\x42\x8F\xE3\x8C\xC0\x82\xDC\x82\xC5\x8B\x6C\x82\xDF\x82\xBD\x83\x4F\x83\x8B\x81\x5B"
+    "\x83\x76 (--pack) \x82\xC8\x82\xE7 ";
+inline constexpr std::string_view kGroupsUnit = " \x83\x4F\x83\x8B\x81\x5B\x83\x76";
+
 // An empty plan:
 // リミットを超えるフォルダーはありません。ツリー全体が cm.bat の最後の mknmz に残ります
 inline constexpr std::string_view kNoFolderExceeds =
@@ -181,26 +207,30 @@ inline constexpr std::string_view kTextNotHeld =
 //   Parcelor ソースフォルダー
 //            インデックスフォルダー
 //            リミットファイル数
-//            リミットフォルダーサイズ
+//            リミットフォルダーサイズ [--pack]
 //       ウィンドウの「作　成」と同じ処理を
 //       自動で行い、ci.bat を作成して
 //       終了します。一覧は標準出力に、
 //       失敗の内容は標準エラーと、同じ
 //       フォルダーの Parcelor-error.log
-//       に書きます。
+//       に書きます。--pack はグループを
+//       上限まで詰めます (各グループは
+//       mknmz -F の対象リスト)。
 //   終了コード: 0 成功、1 失敗
 //
 // Usage:
 //   Parcelor
 //       opens the window.
 //   Parcelor SOURCE-FOLDER INDEX-FOLDER
-//            FILE-LIMIT SIZE-LIMIT
+//            FILE-LIMIT SIZE-LIMIT [--pack]
 //       plans as the window's button does,
 //       without a user: writes ci.bat and
 //       ends. The plan goes to standard
 //       output; a failure to standard
 //       error and to Parcelor-error.log
-//       beside the program.
+//       beside the program. --pack packs
+//       the groups to the limits (each a
+//       list of targets for mknmz -F).
 //   Exit code: 0 success, 1 failure
 inline constexpr std::string_view kParcelorUsage =
     "\x8E\x67\x82\xA2\x95\xFB:\r\n"
@@ -212,7 +242,7 @@ inline constexpr std::string_view kParcelorUsage =
     "\x83\x5F\x81\x5B\r\n"
     "           \x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x40\x83\x43\x83\x8B\x90\x94\r\n"
     "           \x83\x8A\x83\x7E\x83\x62\x83\x67\x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B"
-    "\x83\x54\x83\x43\x83\x59\r\n"
+    "\x83\x54\x83\x43\x83\x59 [--pack]\r\n"
     "      \x83\x45\x83\x42\x83\x93\x83\x68\x83\x45\x82\xCC\x81\x75\x8D\xEC\x81\x40\x90\xAC"
     "\x81\x76\x82\xC6\x93\xAF\x82\xB6\x8F\x88\x97\x9D\x82\xF0\r\n"
     "      \x8E\xA9\x93\xAE\x82\xC5\x8D\x73\x82\xA2\x81\x41"
@@ -223,7 +253,12 @@ inline constexpr std::string_view kParcelorUsage =
     "      \x8E\xB8\x94\x73\x82\xCC\x93\xE0\x97\x65\x82\xCD\x95\x57\x8F\x80\x83\x47\x83\x89"
     "\x81\x5B\x82\xC6\x81\x41\x93\xAF\x82\xB6\r\n"
     "      \x83\x74\x83\x48\x83\x8B\x83\x5F\x81\x5B\x82\xCC Parcelor-error.log\r\n"
-    "      \x82\xC9\x8F\x91\x82\xAB\x82\xDC\x82\xB7\x81\x42\r\n"
+    "      \x82\xC9\x8F\x91\x82\xAB\x82\xDC\x82\xB7\x81\x42--pack \x82\xCD\x83\x4F\x83\x8B\x81\x5B"
+    "\x83\x76\x82\xF0\r\n"
+    "      \x8F\xE3\x8C\xC0\x82\xDC\x82\xC5\x8B\x6C\x82\xDF\x82\xDC\x82\xB7 "
+    "(\x8A\x65\x83\x4F\x83\x8B"
+    "\x81\x5B\x83\x76\x82\xCD\r\n"
+    "      mknmz -F \x82\xCC\x91\xCE\x8F\xDB\x83\x8A\x83\x58\x83\x67)\x81\x42\r\n"
     "  \x8F\x49\x97\xB9\x83\x52\x81\x5B\x83\x68: 0 \x90\xAC\x8C\xF7\x81\x41"
     "1 \x8E\xB8"
     "\x94\x73\r\n"
@@ -232,13 +267,15 @@ inline constexpr std::string_view kParcelorUsage =
     "  Parcelor\r\n"
     "      opens the window.\r\n"
     "  Parcelor SOURCE-FOLDER INDEX-FOLDER\r\n"
-    "           FILE-LIMIT SIZE-LIMIT\r\n"
+    "           FILE-LIMIT SIZE-LIMIT [--pack]\r\n"
     "      plans as the window's button does,\r\n"
     "      without a user: writes ci.bat and\r\n"
     "      ends. The plan goes to standard\r\n"
     "      output; a failure to standard\r\n"
     "      error and to Parcelor-error.log\r\n"
-    "      beside the program.\r\n"
+    "      beside the program. --pack packs\r\n"
+    "      the groups to the limits (each a\r\n"
+    "      list of targets for mknmz -F).\r\n"
     "  Exit code: 0 success, 1 failure";
 // 使い方:
 //   Fuselor

@@ -32,6 +32,7 @@ ui::FormDesc ParcelorLayout() {
       {"sourceFolderBrowse", K::kButton, 857, 16, 75, 20, std::string(t::kBrowseButton), 3, 0},
       {"indexFolderBrowse", K::kButton, 857, 40, 75, 20, std::string(t::kBrowseButton), 5, 0},
       {"statusLine", K::kStatus, 8, 577, 1049, 14, "", -1, 0},
+      {"packCheck", K::kCheckBox, 704, 64, 200, 20, std::string(t::kPackCheckBox), 8, 0},
   };
   return form;
 }

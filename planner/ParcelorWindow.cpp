@@ -22,6 +22,7 @@ ParcelorWindow::ParcelorWindow(ui::Application& app, platform::FileSystem& fs,
       sourceFolderBrowse(form_->Find("sourceFolderBrowse")),
       indexFolderBrowse(form_->Find("indexFolderBrowse")),
       statusLine(form_->Find("statusLine")),
+      packCheck(form_->Find("packCheck")),
       app_(app),
       fs_(fs),
       programDirectory_(system.ProgramDirectory()),
@@ -31,7 +32,9 @@ ParcelorWindow::ParcelorWindow(ui::Application& app, platform::FileSystem& fs,
   ShowTexts(common::ReadPlannerTexts(fs_, programDirectory_));
   const auto args = system.Arguments();
   const bool unattended = args.size() >= kUnattendedArguments;
-  if (unattended) ShowTexts({args[0], args[1], args[2], args[3]});
+  if (unattended)
+    ShowTexts({args[0], args[1], args[2], args[3],
+               args.size() > kUnattendedArguments && args[kUnattendedArguments] == kPackArgument});
   app_.ProcessMessages();
 
   form_->OnClick("runButton", [this] { OnRunClick(); });
@@ -50,11 +53,11 @@ void ParcelorWindow::OnRunClick() {
   // The walk lets messages through; a second click must not start a run inside the first, nor a
   // folder picker hold the walk up.
   struct Disable {
-    std::array<ui::Control*, 3> buttons;
+    std::array<ui::Control*, 4> buttons;
     ~Disable() {
       for (ui::Control* button : buttons) button->SetEnabled(true);
     }
-  } disable{{&runButton, &sourceFolderBrowse, &indexFolderBrowse}};
+  } disable{{&runButton, &sourceFolderBrowse, &indexFolderBrowse, &packCheck}};
   for (ui::Control* button : disable.buttons) button->SetEnabled(false);
   Run();
   app_.ShowMessage(std::string(common::texts::kFinished));
@@ -78,7 +81,7 @@ void ParcelorWindow::Run() {
 
 common::PlannerTexts ParcelorWindow::Texts() const {
   return {sourceFolderEdit.Text(), indexFolderEdit.Text(), fileLimitEdit.Text(),
-          sizeLimitEdit.Text()};
+          sizeLimitEdit.Text(), packCheck.Checked()};
 }
 
 void ParcelorWindow::ShowTexts(const common::PlannerTexts& texts) {
@@ -86,6 +89,7 @@ void ParcelorWindow::ShowTexts(const common::PlannerTexts& texts) {
   indexFolderEdit.SetText(texts.indexFolder);
   fileLimitEdit.SetText(texts.fileLimit);
   sizeLimitEdit.SetText(texts.sizeLimit);
+  packCheck.SetChecked(texts.pack);
 }
 
 void ParcelorWindow::ClearList() {

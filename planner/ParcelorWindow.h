@@ -23,8 +23,10 @@ class ParcelorWindow : private common::RunObserver {
  public:
   ParcelorWindow(ui::Application& app, platform::FileSystem& fs, platform::System& system);
 
-  // Four arguments or more run the plan without a user; fewer are ignored.
+  // Four arguments or more run the plan without a user; fewer are ignored. A fifth "--pack" packs
+  // the groups to the limits.
   static constexpr std::size_t kUnattendedArguments = 4;
+  static constexpr std::string_view kPackArgument = "--pack";
   // Beside the program: what failed in a run without a user.
   static constexpr std::string_view kFailureLog = "Parcelor-error.log";
 
@@ -43,6 +45,7 @@ class ParcelorWindow : private common::RunObserver {
   ui::Control& sourceFolderBrowse;
   ui::Control& indexFolderBrowse;
   ui::Control& statusLine;
+  ui::Control& packCheck;
 
  private:
   void OnRunClick();

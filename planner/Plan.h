@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/RunRecord.h"
+#include "planner/PackGroups.h"
 
 namespace planner {
 
@@ -31,6 +32,7 @@ struct PlanEntry {
   Kind kind = Kind::kGroup;
   std::int32_t group = 0;  // 1, 2, ... for groups; 0 otherwise
   std::int64_t files = 0;  // the files in the folder and below it, as the walk counted them
+  std::int64_t bytes = 0;  // their bytes
 };
 
 // A folder that the plan leaves out, and why.
@@ -60,11 +62,13 @@ struct Plan {
   std::string programDirectory;
   std::int32_t fileLimit = 0;
   std::int32_t sizeLimit = 0;
-  std::int64_t totalFiles = 0;         // every file of the tree
-  std::vector<PlanEntry> entries;      // in the walk's order of decisions
-  std::int32_t groupCount = 0;         // the groups written
-  std::int64_t filesInGroups = 0;      // the files the groups hold; the rest is left to cm.bat
-  std::vector<LeftOutFolder> leftOut;  // in the order they were met
+  std::int64_t totalFiles = 0;            // every file of the tree
+  bool packed = false;                    // groups packed to the limits, each a list of targets
+  std::vector<PlanEntry> entries;         // in the walk's order of decisions; none when packed
+  std::vector<PackedGroup> packedGroups;  // packed: the groups, 1_0001 first
+  std::int32_t groupCount = 0;            // the groups written
+  std::int64_t filesInGroups = 0;         // the files the groups hold; the rest is left to cm.bat
+  std::vector<LeftOutFolder> leftOut;     // in the order they were met
   Stop stop = Stop::kNone;
 };
 

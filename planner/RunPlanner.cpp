@@ -10,6 +10,8 @@
 #include "common/Texts.h"
 #include "planner/ClassifyEntries.h"
 #include "planner/GroupShare.h"
+#include "planner/PackGroups.h"
+#include "planner/PlanShape.h"
 #include "planner/WalkFolder.h"
 #include "planner/WriteIndexBatch.h"
 #include "planner/WriteLeftOutList.h"
@@ -29,6 +31,36 @@ void RefuseEmpty(const std::string& text, std::string_view field) {
 std::string FallbackLine(std::string_view name, std::string_view text, std::int32_t value) {
   return std::string(name) + " \"" + std::string(text) + "\"" +
          std::string(common::texts::kNotAnIntegerUsing) + std::to_string(value);
+}
+
+// The walk's own lines tell the decisions of the plan by folders: a packed plan lists its
+// groups instead.
+class WalkLinesDropped : public common::RunObserver {
+ public:
+  explicit WalkLinesDropped(common::RunObserver& observer) : observer_(observer) {}
+  void ListLine(const std::string& /*line*/) override {}
+  void KeepResponsive() override { observer_.KeepResponsive(); }
+  void Walking(const common::WalkProgress& progress) override { observer_.Walking(progress); }
+
+ private:
+  common::RunObserver& observer_;
+};
+
+// Each packed group with its number, its group folder, what it holds and its first target.
+void ListPackedGroups(Plan& plan, common::RunObserver& observer) {
+  namespace t = common::texts;
+  plan.groupCount = 0;
+  plan.filesInGroups = 0;
+  for (const PackedGroup& group : plan.packedGroups) {
+    const std::int32_t number = ++plan.groupCount;
+    plan.filesInGroups += group.files;
+    std::string line = std::to_string(number) + ":" + common::GroupFolderName(1, number) + " " +
+                       std::to_string(group.files) + " " + std::string(t::kFilesUnit) + " " +
+                       std::to_string(group.bytes) + " " + std::string(t::kBytesUnit) + " " +
+                       std::to_string(group.targets.size()) + " " + std::string(t::kTargetsUnit);
+    if (!group.targets.empty()) line += " " + group.targets.front();
+    observer.ListLine(line);
+  }
 }
 
 // The plan from the request's texts and the tree as it stands; writes no file.
@@ -63,7 +95,12 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
     observer.ListLine(FallbackLine(t::kLimitFileCount, texts.fileLimit, plan.fileLimit));
   if (!sizeLimit)
     observer.ListLine(FallbackLine(t::kLimitFolderSize, texts.sizeLimit, plan.sizeLimit));
-  FolderWalk walk(fs, plan.fileLimit, plan.sizeLimit, observer);
+  plan.packed = texts.pack;
+  // The plan by folders counts the packed groups too, to name them when it comes out badly.
+  GroupPacker packer(plan.fileLimit, plan.sizeLimit, plan.packed);
+  WalkLinesDropped walkLinesDropped(observer);
+  FolderWalk walk(fs, plan.fileLimit, plan.sizeLimit, plan.packed ? walkLinesDropped : observer);
+  walk.SetSink(&packer);
   std::int64_t filenum = 0;
   std::int64_t filesiz = 0;
   try {
@@ -73,16 +110,26 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
     plan.stop = Plan::Stop::kTooDeep;
     return plan;
   }
+  packer.Finish();
   plan.totalFiles = walk.totalfilenum();
   observer.ListLine(std::to_string(plan.totalFiles));
 
   plan.leftOut = walk.leftOut();
-  plan.entries = std::move(walk.planlist());
-  ClassifyEntries(plan, observer);
+  if (plan.packed) {
+    for (const LeftOutFolder& folder : plan.leftOut)
+      observer.ListLine(std::string(t::kLeftOutNameNotHeld) + ": " + folder.folder);
+    plan.packedGroups = std::move(packer.groups());
+    ListPackedGroups(plan, observer);
+  } else {
+    plan.entries = std::move(walk.planlist());
+    ClassifyEntries(plan, observer);
+  }
   if (!plan.leftOut.empty())
     observer.ListLine(std::string(t::kLeftOutCount) + std::to_string(plan.leftOut.size()));
-  if (plan.entries.empty()) observer.ListLine(std::string(t::kNoFolderExceeds));
+  if (!plan.packed && plan.entries.empty()) observer.ListLine(std::string(t::kNoFolderExceeds));
   observer.ListLine(GroupShareLine(plan));
+  if (!plan.packed)
+    if (const auto line = BadShapeLine(plan, packer.groups().size())) observer.ListLine(*line);
   return plan;
 }
 
@@ -96,7 +143,7 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   WriteLeftOutList(fs, plan);
   common::WriteRunRecord(fs, plan.programDirectory,
                          request.textsToRecord ? request.textsToRecord() : request.texts,
-                         {plan.groupCount, plan.sourceFolder, plan.indexFolder});
+                         {plan.groupCount, plan.sourceFolder, plan.indexFolder, plan.packed});
   return plan;
 }
 

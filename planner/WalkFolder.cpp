@@ -31,6 +31,7 @@ void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std:
   ++walk.curlevel;
   if (walk.curlevel == 1) walk.sourceFolder = path;
   observer_.Walking({++foldersEntered_, totalfilenum_, path});
+  if (sink_ != nullptr) sink_->EnterFolder(path);
 
   if (auto search = SearchOrEmpty(fs_, path)) {
     platform::SearchEntry entry;
@@ -45,6 +46,7 @@ void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std:
         ++totalfilenum_;
         ++filenum;
         filesiz += static_cast<std::int64_t>(entry.size);
+        if (sink_ != nullptr) sink_->File(entry);
         continue;
       }
       // Any path built from such a name would name another folder, or none.
@@ -61,7 +63,7 @@ void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std:
       std::int64_t subfolderFiles = 0;
       std::int64_t subfolderBytes = 0;
       WalkFolder(subfolderPath, subfolderFiles, subfolderBytes);
-      walk.Returned(subfolderLevel, subfolderFiles);
+      walk.Returned(subfolderLevel, subfolderFiles, subfolderBytes);
 
       filenum += subfolderFiles;
       filesiz += subfolderBytes;
@@ -70,12 +72,13 @@ void FolderWalk::WalkFolder(const std::string& path, std::int64_t& filenum, std:
         FlushScan();
         Mark(path, subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes, filenum);
       } else {
-        SiblingTest(subfolderPath, subfolderLevel, subfolderFiles);
+        SiblingTest(subfolderPath, subfolderLevel, subfolderFiles, subfolderBytes);
       }
       observer_.KeepResponsive();
     }
   }
 
+  if (sink_ != nullptr) sink_->LeaveFolder();
   --walk.curlevel;
 }
 
@@ -87,7 +90,7 @@ void FolderWalk::FlushScan() {
     const WalkState::Pending& branch = walk.pending[i];
     const std::string path = walk.PathTo(branch.level - 1) + branch.name + "\\";
     observer_.ListLine(path + "----");
-    AppendPlan(path, branch.files);
+    AppendPlan(path, branch.files, branch.bytes);
   }
 }
 
@@ -99,7 +102,7 @@ void FolderWalk::Mark(const std::string& parentPath, const std::string& subfolde
   walk.markParent = parentPath;
   walk.marklevel = subfolderLevel;
   walk.lastsibling.clear();
-  AppendPlan(subfolderPath, subfolderFiles);
+  AppendPlan(subfolderPath, subfolderFiles, subfolderBytes);
   observer_.ListLine(subfolderPath + ":" + Decimal(subfolderFiles) + ":" + Decimal(walk.curlevel) +
                      ":" + Decimal(filenum) + "**********" + Decimal(subfolderFiles) + ":" +
                      Decimal(subfolderBytes));
@@ -108,7 +111,7 @@ void FolderWalk::Mark(const std::string& parentPath, const std::string& subfolde
 
 // Later siblings of the last marked folder become groups as they come.
 void FolderWalk::SiblingTest(const std::string& subfolderPath, std::int32_t subfolderLevel,
-                             std::int64_t subfolderFiles) {
+                             std::int64_t subfolderFiles, std::int64_t subfolderBytes) {
   WalkState& walk = walk_;
   if (walk.markParent.empty()) return;
   // Paths end with a whole backslash, so a prefix of bytes is a prefix of whole folder names.
@@ -125,10 +128,10 @@ void FolderWalk::SiblingTest(const std::string& subfolderPath, std::int32_t subf
   std::erase_if(walk.pending,
                 [&](const WalkState::Pending& branch) { return branch.level <= walk.marklevel; });
   if (subfolderLevel == walk.marklevel) {
-    AppendPlan(sibling, subfolderFiles);
+    AppendPlan(sibling, subfolderFiles, subfolderBytes);
   } else {  // still being walked: its count comes when its walk returns
     walk.curpath[static_cast<std::size_t>(walk.marklevel)].planned.push_back(walk.planlist.size());
-    AppendPlan(sibling, 0);
+    AppendPlan(sibling, 0, 0);
   }
   walk.lastsibling = std::move(sibling);
 }
@@ -140,10 +143,11 @@ void FolderWalk::LeaveOut(const std::string& path, const platform::SearchEntry& 
                       platform::Utf8Text(path) + entry.utf8Name + "\\"});
 }
 
-void FolderWalk::AppendPlan(const std::string& path, std::int64_t files) {
+void FolderWalk::AppendPlan(const std::string& path, std::int64_t files, std::int64_t bytes) {
   PlanEntry entry;
   entry.folder = path;
   entry.files = files;
+  entry.bytes = bytes;
   walk_.planlist.push_back(std::move(entry));
 }
 

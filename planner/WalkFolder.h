@@ -6,6 +6,7 @@
 
 #include "common/RunObserver.h"
 #include "planner/Plan.h"
+#include "planner/WalkSink.h"
 #include "planner/WalkState.h"
 #include "platform/FileSystem.h"
 
@@ -20,6 +21,9 @@ class FolderWalk {
   FolderWalk(platform::FileSystem& fs, std::int32_t fileLimit, std::int32_t sizeLimit,
              common::RunObserver& observer)
       : fs_(fs), fileLimit_(fileLimit), sizeLimit_(sizeLimit), observer_(observer) {}
+
+  // Tells `sink` every folder walked and every file counted, from the next walk on.
+  void SetSink(WalkSink* sink) { sink_ = sink; }
 
   // Walks `path` (ending in a backslash), adding its files and bytes to the caller's counters.
   // Throws FolderTooDeep for a subfolder at the level limit.
@@ -40,14 +44,15 @@ class FolderWalk {
             std::int32_t subfolderLevel, std::int64_t subfolderFiles, std::int64_t subfolderBytes,
             std::int64_t filenum);
   void SiblingTest(const std::string& subfolderPath, std::int32_t subfolderLevel,
-                   std::int64_t subfolderFiles);
-  void AppendPlan(const std::string& path, std::int64_t files);
+                   std::int64_t subfolderFiles, std::int64_t subfolderBytes);
+  void AppendPlan(const std::string& path, std::int64_t files, std::int64_t bytes);
   void LeaveOut(const std::string& path, const platform::SearchEntry& entry);
 
   platform::FileSystem& fs_;
   const std::int32_t fileLimit_;
   const std::int32_t sizeLimit_;
   common::RunObserver& observer_;
+  WalkSink* sink_ = nullptr;
   WalkState walk_;
   std::int64_t totalfilenum_ = 0;
   std::int64_t foldersEntered_ = 0;

@@ -18,11 +18,14 @@ void WalkState::Enter(std::int32_t level, const std::string& name) {
   curpath[row].planned.clear();
 }
 
-void WalkState::Returned(std::int32_t level, std::int64_t files) {
+void WalkState::Returned(std::int32_t level, std::int64_t files, std::int64_t bytes) {
   while (!pending.empty() && pending.back().level > level) pending.pop_back();
   PathFolder& folder = curpath[static_cast<std::size_t>(level)];
-  pending.push_back({level, folder.name, files});
-  for (std::size_t entry : folder.planned) planlist[entry].files = files;
+  pending.push_back({level, folder.name, files, bytes});
+  for (std::size_t entry : folder.planned) {
+    planlist[entry].files = files;
+    planlist[entry].bytes = bytes;
+  }
 }
 
 }  // namespace planner

@@ -32,6 +32,7 @@ struct WalkState {
     std::int32_t level;
     std::string name;
     std::int64_t files;
+    std::int64_t bytes;
   };
 
   std::string sourceFolder;
@@ -49,8 +50,8 @@ struct WalkState {
   void Enter(std::int32_t level, const std::string& name);
   // The walk of the folder at `level` on the current path returned with `files` in it: it is
   // pending now, with everything pending inside it merged into it, and its plan entries get
-  // their count.
-  void Returned(std::int32_t level, std::int64_t files);
+  // their counts.
+  void Returned(std::int32_t level, std::int64_t files, std::int64_t bytes);
 };
 
 // Thrown when a subfolder lies at the level limit; the run stops.

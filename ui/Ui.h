@@ -17,7 +17,7 @@ namespace ui {
 
 // kStatus: a line of text that keeps its designed size whatever it says; a text too long for it
 // is shortened in the middle, so its start and its last part show.
-enum class ControlKind { kButton, kListBox, kEdit, kLabel, kStatus };
+enum class ControlKind { kButton, kListBox, kEdit, kLabel, kStatus, kCheckBox };
 
 // Places and sizes are pixels at 96 DPI; a backend on a screen of another DPI scales them. A
 // label's width and height are its designed size: a backend that can measure text makes the
@@ -42,7 +42,7 @@ struct FormDesc {
   std::vector<ControlDesc> controls;
 };
 
-// An edit, label or button.
+// An edit, label, button or check box.
 class Control {
  public:
   virtual ~Control() = default;
@@ -50,6 +50,9 @@ class Control {
   virtual std::string Text() const = 0;
   virtual void SetText(const std::string& text) = 0;
   virtual void SetEnabled(bool enabled) = 0;
+  // A check box's mark; other controls have none.
+  virtual bool Checked() const { return false; }
+  virtual void SetChecked(bool /*checked*/) {}
 };
 
 class ListBox {

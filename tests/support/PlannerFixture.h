@@ -42,10 +42,17 @@ struct PlannerFixture {
 
   // The planning run as the window starts it: the plan, ci.bat, the list of folders left out
   // and the run record.
+  // `pack`: the groups packed to the limits.
   planner::Plan Run(const std::string& source, const std::string& index,
-                    const std::string& fileLimit, const std::string& sizeLimit) {
-    return planner::RunPlanner(fs, {{source, index, fileLimit, sizeLimit}, programDirectory, {}},
-                               observer);
+                    const std::string& fileLimit, const std::string& sizeLimit, bool pack = false) {
+    planner::PlanRequest request;
+    request.texts.sourceFolder = source;
+    request.texts.indexFolder = index;
+    request.texts.fileLimit = fileLimit;
+    request.texts.sizeLimit = sizeLimit;
+    request.texts.pack = pack;
+    request.programDirectory = programDirectory;
+    return planner::RunPlanner(fs, request, observer);
   }
 
   const std::vector<std::string>& ListLines() const { return observer.lines; }

@@ -76,12 +76,17 @@ class HeadlessControl : public Control {
   std::string Text() const override { return desc_.text; }
   void SetText(const std::string& text) override { desc_.text = text; }
   void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Checked() const override { return checked_; }
+  void SetChecked(bool checked) override {
+    checked_ = checked && desc_.kind == ControlKind::kCheckBox;
+  }
   bool Enabled() const { return enabled_; }
   const ControlDesc& Desc() const { return desc_; }
 
  private:
   ControlDesc desc_;
   bool enabled_ = true;
+  bool checked_ = false;
 };
 
 class HeadlessList : public ListBox {

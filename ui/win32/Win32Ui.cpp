@@ -73,6 +73,8 @@ Kind KindOf(ControlKind kind) {
   switch (kind) {
     case ControlKind::kButton:
       return {L"BUTTON", BS_PUSHBUTTON, 0};
+    case ControlKind::kCheckBox:
+      return {L"BUTTON", BS_AUTOCHECKBOX, 0};
     case ControlKind::kListBox:
       // Not sorted; the designed height stays instead of being rounded to whole lines.
       return {L"LISTBOX", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE};
@@ -280,6 +282,14 @@ void Win32Control::SetText(const std::string& text) {
 
 void Win32Control::SetEnabled(bool enabled) {
   EnableWindow(window_, enabled ? TRUE : FALSE);
+}
+
+bool Win32Control::Checked() const {
+  return SendMessageW(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Control::SetChecked(bool checked) {
+  SendMessageW(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void Win32List::Add(const std::string& line) {

@@ -71,6 +71,8 @@ class Win32Control : public Control {
   std::string Text() const override;
   void SetText(const std::string& text) override;
   void SetEnabled(bool enabled) override;
+  bool Checked() const override;
+  void SetChecked(bool checked) override;
   HWND Handle() const { return window_; }
 
  private:
