@@ -73,6 +73,24 @@ bool HoldsWholeIndex(platform::FileSystem& fs, const std::string& folder) {
   return MissingIndexFiles(fs, folder).empty();
 }
 
+bool RegisteredNoDocument(platform::FileSystem& fs, const std::string& folder) {
+  const std::string status = In(folder, "NMZ.status");
+  if (!fs.FileExists(status) || fs.FileExists(In(folder, "NMZ.r")) ||
+      fs.FileExists(In(folder, "NMZ.i")))
+    return false;
+  const std::string text = fs.ReadAll(status);
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "files 0") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 std::optional<Documents> CountDocuments(platform::FileSystem& fs, const std::string& folder) {
   const std::string dates = In(folder, "NMZ.t");
   const std::string names = In(folder, "NMZ.r");

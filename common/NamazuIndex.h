@@ -25,6 +25,11 @@ std::vector<std::string> MissingIndexFiles(platform::FileSystem& fs, const std::
 // nmzmerge makes nothing of a folder with less and says nothing.
 bool HoldsWholeIndex(platform::FileSystem& fs, const std::string& folder);
 
+// Whether the indexer's run into `folder` registered no document: it ends normally without an
+// index (every file of no type it indexes, or past its size limits) and leaves only its status
+// file, which says "files 0".
+bool RegisteredNoDocument(platform::FileSystem& fs, const std::string& folder);
+
 // The documents an index holds, counted twice: NMZ.t has four bytes a document, all ones for
 // one deleted or replaced by an update; NMZ.r lists each document's name, and a deleted one
 // again after "# ". In a sound index both counts agree.

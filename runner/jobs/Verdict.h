@@ -45,6 +45,9 @@ struct Verdict {
   Why why = Why::kNone;
   std::optional<common::RunStatus> status;  // by the checker's rules, for an indexer run
   bool nothingToIndex = false;              // the indexer found nothing to index
+  // The indexer ended normally but registered no document (every file of no indexable type or
+  // too large): done, with no index to merge.
+  bool noDocuments = false;
   std::uint32_t exitCode = 0;
   std::string detail;
   // kNoWholeIndex: the index files the result lacks; each input that lacks some, with them; the

@@ -4,6 +4,7 @@
 
 #include "common/NamazuIndex.h"
 #include "common/RunRecord.h"
+#include "common/TargetList.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "runner/jobs/RunJobs.h"
@@ -11,6 +12,7 @@
 #include "runner/policies/JudgeIndex.h"
 #include "runner/stored/MoveAside.h"
 #include "runner/stored/StateStore.h"
+#include "runner/stored/TargetsState.h"
 
 namespace runner {
 
@@ -41,6 +43,8 @@ struct Survey {
   std::uint64_t files = 0;
   std::uint64_t bytes = 0;
   bool changed = true;  // since the state kept when it was last done; true without one
+  // A group of listed targets: its list as it stands, which is as much what it is as its lines.
+  std::optional<std::string> list;
 };
 
 // The groups of a ci.bat. Before the run, every group's folder is walked (in lanes): its state
@@ -63,10 +67,19 @@ class IndexPolicy : public Policy {
     const std::size_t batch = std::max<std::size_t>(run_.width, 1) * 4;
     std::size_t gone = 0;
     for (std::size_t first = 0; first < groups.size(); first += batch) {
-      std::vector<std::string> folders;
-      for (std::size_t i = first; i < std::min(groups.size(), first + batch); ++i)
-        folders.push_back(jobs.jobs[groups[i]].group->sourceFolder);
-      std::vector<TakenState> states = TakeStates(run_.fs, folders, run_.width);
+      const std::size_t count = std::min(groups.size(), first + batch) - first;
+      for (std::size_t i = 0; i < count; ++i)
+        ReadList(*jobs.jobs[groups[first + i]].group, surveys_[groups[first + i]]);
+      std::vector<TakenState> states = TakeStatesBy(
+          count,
+          [&](std::size_t i) {
+            const common::IndexGroup& group = *jobs.jobs[groups[first + i]].group;
+            const Survey& survey = surveys_[groups[first + i]];
+            if (group.targetList.empty()) return TakeState(run_.fs, group.sourceFolder);
+            if (!survey.list) return std::optional<FolderState>();
+            return TakeTargetsState(run_.fs, common::ReadTargetList(*survey.list));
+          },
+          run_.width);
       for (std::size_t i = 0; i < states.size(); ++i) {
         const Job& job = jobs.jobs[groups[first + i]];
         Survey& survey = surveys_[groups[first + i]];
@@ -80,7 +93,7 @@ class IndexPolicy : public Policy {
           continue;
         }
         const FolderState& state = *states[i].state;
-        survey.doneBefore = DoneBefore(job).has_value();
+        survey.doneBefore = DoneBefore(job, survey).has_value();
         survey.files = state.files;
         survey.bytes = state.bytes;
         const std::string name = NameOf(*job.group);
@@ -113,7 +126,7 @@ class IndexPolicy : public Policy {
       return Verdict(Is::kSkipped, Why::kGone);
     }
     if (run_.start != Start::kResume && run_.start != Start::kRebuild) return std::nullopt;
-    std::optional<Verdict> done = DoneBefore(job);
+    std::optional<Verdict> done = DoneBefore(job, survey);
     if (done && run_.start == Start::kRebuild) {
       if (survey.changed) return std::nullopt;
       done->why = Why::kUnchanged;
@@ -154,15 +167,38 @@ class IndexPolicy : public Policy {
   }
 
  private:
-  // Done before: the record says so for the same lines, and the folder holds its index.
-  std::optional<Verdict> DoneBefore(const Job& job) {
+  // A listed group's list, read once before the run: what the group indexes.
+  void ReadList(const common::IndexGroup& group, Survey& survey) {
+    if (group.targetList.empty()) return;
+    try {
+      survey.list = run_.fs.ReadAll(group.targetList);
+    } catch (const platform::Error&) {
+      survey.list.reset();  // the run says what is missing
+    }
+  }
+
+  // What the record keeps of a group's run to know it again: its lines, and a listed group's
+  // list, since a new plan writes the same lines for other targets.
+  static std::string RunText(const Job& job, const Survey& survey) {
+    std::string text = Joined(job.lines);
+    if (survey.list) text += "targets\n" + *survey.list;
+    return text;
+  }
+
+  // Done before: the record says so for the same lines, and the folder holds its index (or the
+  // run registered no document there).
+  std::optional<Verdict> DoneBefore(const Job& job, const Survey& survey) {
     const DoneRecord::Entry* entry =
         run_.record.Find("group", path::FolderKey(job.group->groupFolder));
-    if (entry == nullptr || entry->Field(0) != "done" || entry->Field(3) != Joined(job.lines))
+    if (entry == nullptr || entry->Field(0) != "done" || entry->Field(3) != RunText(job, survey))
       return std::nullopt;
     Verdict verdict(Is::kSkipped, Why::kDoneBefore);
     verdict.nothingToIndex = entry->Field(2) == "1";
-    if (!verdict.nothingToIndex && !namazu::HoldsWholeIndex(run_.fs, job.group->groupFolder))
+    verdict.noDocuments = entry->Field(2) == "2";
+    if (verdict.noDocuments && !namazu::RegisteredNoDocument(run_.fs, job.group->groupFolder))
+      return std::nullopt;
+    if (!verdict.nothingToIndex && !verdict.noDocuments &&
+        !namazu::HoldsWholeIndex(run_.fs, job.group->groupFolder))
       return std::nullopt;
     if (!entry->Field(1).empty())
       verdict.status = common::RunStatus::FromNumber(std::atoi(entry->Field(1).c_str()));
@@ -170,7 +206,7 @@ class IndexPolicy : public Policy {
   }
 
   bool Unchanged(const Job& job, const Survey& survey) {
-    return run_.start == Start::kRebuild && !survey.changed && DoneBefore(job).has_value();
+    return run_.start == Start::kRebuild && !survey.changed && DoneBefore(job, survey).has_value();
   }
 
   // Its end goes into the record; a state is kept only for a group done. A refresh lets go of
@@ -185,7 +221,11 @@ class IndexPolicy : public Policy {
         {"group",
          path::FolderKey(job.group->groupFolder),
          {outcome, verdict.status ? std::to_string(verdict.status->Number()) : "",
-          verdict.nothingToIndex ? "1" : "0", Joined(job.lines), job.group->sourceFolder,
+          verdict.nothingToIndex ? "1"
+          : verdict.noDocuments  ? "2"
+                                 : "0",
+          RunText(job, survey),
+          job.group->targetList.empty() ? job.group->sourceFolder : job.group->targetList,
           std::to_string(survey.bytes), std::to_string(survey.files)}});
     if (verdict.is != Is::kDone) {
       store_.Drop(name);
@@ -209,8 +249,13 @@ class IndexPolicy : public Policy {
     verdict = JudgeIndexerRun(run_, log, errors);
     if (verdict.why != Why::kStatus || verdict.status->outcome == Outcome::kNotEnded)
       return verdict;
-    if (!verdict.nothingToIndex && LacksWholeIndex(run_.fs, group.groupFolder, verdict))
-      return verdict;
+    if (!verdict.nothingToIndex && LacksWholeIndex(run_.fs, group.groupFolder, verdict)) {
+      // Ended normally with nothing registered: done, and Fuselor leaves it out of the merge.
+      if (!namazu::RegisteredNoDocument(run_.fs, group.groupFolder)) return verdict;
+      verdict.why = Why::kStatus;
+      verdict.missing.clear();
+      verdict.noDocuments = true;
+    }
     verdict.is = Is::kDone;
     return verdict;
   }

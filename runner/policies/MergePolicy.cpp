@@ -5,6 +5,7 @@
 
 #include "common/IndexScript.h"
 #include "common/NamazuIndex.h"
+#include "common/TargetList.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
 #include "runner/jobs/RunJobs.h"
@@ -59,6 +60,19 @@ std::string InputsSignature(platform::FileSystem& fs, const common::MergeStep& s
 // log and error file by the checker's rules, and must keep the documents it started from, but
 // for those its log says it deleted. A refresh runs only the merges whose inputs changed since
 // they were last done, and the final lines only when something changed at all.
+// The folders a group indexes whole: its folder, or the folders its list names. A listed file
+// stays outside, which only makes the comparison more careful.
+void AddGroupFolders(platform::FileSystem& fs, const common::IndexGroup& group,
+                     std::vector<std::string>& folders) {
+  if (group.targetList.empty()) {
+    folders.push_back(group.sourceFolder);
+    return;
+  }
+  if (!fs.FileExists(group.targetList)) return;
+  for (const std::string& target : common::ReadTargetList(fs.ReadAll(group.targetList)))
+    if (path::EndsWithBackslash(target)) folders.push_back(target);
+}
+
 class MergePolicy : public Policy {
  public:
   MergePolicy(const ScriptRun& run, const JobList& jobs)
@@ -90,7 +104,7 @@ class MergePolicy : public Policy {
       if (run_.fs.FileExists(ciBat))
         for (const auto& part :
              common::ReadIndexScript(run_.fs.ReadAll(ciBat), run_.indexFolder).parts)
-          if (part.group) groups.push_back(part.group->sourceFolder);
+          if (part.group) AddGroupFolders(run_.fs, *part.group, groups);
     } catch (const platform::Error&) {
       // without ci.bat every file counts as outside; the comparison only grows more careful
     }

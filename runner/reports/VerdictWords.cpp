@@ -27,6 +27,7 @@ std::string RowOf(const Verdict& verdict, const Words& words_) {
     const common::RunStatus& status = *verdict.status;
     const t::Said& said = status.outcome == Outcome::kNotEnded ? t::kNotEnded
                           : verdict.nothingToIndex             ? t::kNothingToIndex
+                          : verdict.noDocuments                ? t::kNoDocuments
                           : status.outcome == Outcome::kMessages
                               ? (status.fast ? t::kIndexedMessagesFast : t::kIndexedMessages)
                               : (status.fast ? t::kIndexedFast : t::kIndexed);

@@ -51,19 +51,26 @@ void StateStore::Drop(const std::string& name) {
 
 std::vector<TakenState> TakeStates(platform::FileSystem& fs,
                                    const std::vector<std::string>& folders, unsigned width) {
-  std::vector<TakenState> states(folders.size());
+  return TakeStatesBy(
+      folders.size(), [&](std::size_t i) { return TakeState(fs, folders[i]); }, width);
+}
+
+std::vector<TakenState> TakeStatesBy(
+    std::size_t count, const std::function<std::optional<FolderState>(std::size_t)>& take,
+    unsigned width) {
+  std::vector<TakenState> states(count);
   std::atomic<std::size_t> next{0};
   auto walk = [&] {
-    for (std::size_t i; (i = next++) < folders.size();) {
+    for (std::size_t i; (i = next++) < count;) {
       try {
-        states[i].state = TakeState(fs, folders[i]);
+        states[i].state = take(i);
       } catch (const platform::Error& error) {
         states[i].error = error.what();
       }
     }
   };
   const unsigned threads =
-      static_cast<unsigned>(std::min<std::size_t>(width < 1 ? 1 : width, folders.size()));
+      static_cast<unsigned>(std::min<std::size_t>(width < 1 ? 1 : width, count));
   std::vector<std::thread> lanes;
   for (unsigned lane = 1; lane < threads; ++lane) lanes.emplace_back(walk);
   walk();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,5 +49,10 @@ struct TakenState {
 // walks on several threads.
 std::vector<TakenState> TakeStates(platform::FileSystem& fs,
                                    const std::vector<std::string>& folders, unsigned width);
+
+// The same for `count` states of any kind, `take(i)` giving the i-th or throwing platform::Error.
+std::vector<TakenState> TakeStatesBy(
+    std::size_t count, const std::function<std::optional<FolderState>(std::size_t)>& take,
+    unsigned width);
 
 }  // namespace runner
