@@ -165,7 +165,10 @@ void FakeJobRunner::Index(const common::IndexGroup& group) {
   const common::RunStatus status = *common::RunStatus::FromNumber(number);
   using Outcome = common::RunStatus::Outcome;
   if (group.makesFolder && !fs_.Exists(group.groupFolder)) fs_.AddFolder(group.groupFolder);
-  if (fs_.IsFolder(group.groupFolder) && status.outcome != Outcome::kNotEnded) {
+  if (fs_.IsFolder(group.groupFolder) && jobs_.noDocuments.count(name)) {
+    // As mknmz leaves a run whose every file it skipped: its status file, no index.
+    fs_.AddFile(path::FolderKey(group.groupFolder) + "\\NMZ.status", "files 0\nkeys 0\n");
+  } else if (fs_.IsFolder(group.groupFolder) && status.outcome != Outcome::kNotEnded) {
     AddIndex(fs_, group.groupFolder,
              jobs_.documentsOf.count(name) ? jobs_.documentsOf.at(name) : 10);
     if (jobs_.noIndex.count(name)) fs_.Remove(path::FolderKey(group.groupFolder) + "\\NMZ.t");

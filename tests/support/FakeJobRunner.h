@@ -39,6 +39,7 @@ struct FakeJobs {
   std::map<std::string, int> statusOf;
   std::map<std::string, int> documentsOf;  // a group's documents; 10 when not given
   std::set<std::string> noIndex;           // groups whose run leaves no NMZ.t
+  std::set<std::string> noDocuments;       // groups whose run ends normally and registers none
   std::set<std::string> silentCheckers;    // group folder names whose checker writes no line
   // The final update: documents it adds, and documents it deletes (and says so in its log).
   // With `finalSourceGone` it empties the index as mknmz does over a missing source folder.

@@ -1410,4 +1410,81 @@ TEST(RunplanFaults, AfterAnyFileFailureACleanRunEndsDoneWithEveryGroupWhole) {
   RecordProperty("fault_points", cases);
 }
 
+// The three lines of a packed group, whose targets its list names.
+Lines ListedGroupLines(int number) {
+  const std::string g = Group(number);
+  return {"mkdir " + g,
+          "cmd /c mknmz -U -O " + g + " -F " + g + ".targets 1>" + g + ".log 2>" + g + ".err",
+          "C:\\tools\\verdictor " + g + ".log " + g + ".err all.log"};
+}
+
+// Two packed groups over D:\src\: group 1 lists the folder a\ whole, group 2 the folder b\ and
+// two files of the folder cut\ (the planner's form: folders with their trailing backslash).
+struct ListedRun : RunplanFixture {
+  ListedRun() {
+    fs.AddFolder("C:\\idx");
+    Lines script = ListedGroupLines(1);
+    const Lines two = ListedGroupLines(2);
+    script.insert(script.end(), two.begin(), two.end());
+    WriteScript(kScript, script);
+    for (int i = 0; i < 3; ++i) fs.AddFile("D:\\src\\a\\f" + std::to_string(i), "aaaa");
+    fs.AddFile("D:\\src\\b\\f0", "b");
+    fs.AddFile("D:\\src\\cut\\x1", "xxxxxxxxxx");
+    fs.AddFile("D:\\src\\cut\\x2", "xxxxxxxxxx");
+    fs.AddFile(Group(1) + ".targets", "D:\\src\\a\\\r\n");
+    fs.AddFile(Group(2) + ".targets", "D:\\src\\b\\\r\nD:\\src\\cut\\x1\r\nD:\\src\\cut\\x2\r\n");
+  }
+};
+
+// A packed group is what its targets are: their bytes put it first, a change in a listed folder
+// or to a listed file runs it again, a file added beside the listed ones (no group's) does not,
+// and the same lines over another list are another group.
+TEST(RunplanListed, AGroupOfListedTargetsIsBuiltFromItsTargets) {
+  ListedRun f;
+  EXPECT_EQ(f.Run({kScript, "-j", "1"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({2, 1})) << "21 bytes of targets before 12";
+  f.starts.clear();
+  f.fs.AddFile("D:\\src\\cut\\added", "no group's");
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_TRUE(f.starts.empty()) << "a file beside the listed ones belongs to no group";
+
+  f.fs.AddFile("D:\\src\\a\\new", "in a listed folder");
+  f.fs.AddFile("D:\\src\\cut\\x2", "rewritten");
+  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({1, 2})) << "30 bytes of targets now before 20";
+
+  // Planned anew: the same lines, group 1 over other targets.
+  f.fs.AddFile(Group(1) + ".targets", "D:\\src\\b\\\r\n");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({kScript, "--resume"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({1}));
+  EXPECT_EQ(f.VerdictOf("1_0002").why, Verdict::Why::kDoneBefore);
+}
+
+// A group whose indexer ended normally but registered no document (every file skipped) is done
+// with nothing to merge, counted on a row of its own; a resume leaves it alone. Only a log that
+// does not show a normal end fails it.
+TEST(RunplanListed, AGroupThatRegisteredNoDocumentIsDone) {
+  IndexRun f(IndexScript({1, 2, 3}));
+  f.noDocuments = {"1_0002", "1_0003"};
+  f.statusOf = {{"1_0003", 3}};
+  EXPECT_EQ(f.Run({kScript}), 1) << f.system.out;
+  const Verdict verdict = f.VerdictOf("1_0002");
+  EXPECT_TRUE(verdict.Done());
+  EXPECT_TRUE(verdict.noDocuments);
+  EXPECT_FALSE(f.HasIndex(Group(2)));
+  EXPECT_FALSE(f.VerdictOf("1_0003").Done()) << "a run that did not end normally";
+  EXPECT_NE(f.system.out.find("  no document registered (not merged) (status 0)  1\r\n"),
+            std::string::npos)
+      << f.system.out;
+
+  f.starts.clear();
+  f.statusOf.clear();
+  f.noDocuments = {"1_0003"};
+  EXPECT_EQ(f.Run({kScript, "--resume"}), 0) << f.system.out;
+  EXPECT_EQ(f.Started(), Names({3}));
+  EXPECT_EQ(f.VerdictOf("1_0002").why, Verdict::Why::kDoneBefore);
+  EXPECT_TRUE(f.VerdictOf("1_0002").noDocuments);
+}
+
 }  // namespace
