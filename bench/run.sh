@@ -3,8 +3,8 @@
 # same data in the same run. Prints figures; asserts nothing (this is no test).
 #
 #   bash bench/run.sh [walk] [memory] [flush] [checker] [merger] [runplan] [refresh] [overhead]
-#                     [window] [share] [namazu] [update]
-#   (default: all but namazu and update)
+#                     [window] [share] [namazu] [update] [pack]
+#   (default: all but namazu, update and pack)
 #
 # update: runplan's refresh in place against Namazu's own update on the corpus of Debian
 # packages, with the full build, a fresh one pass and a compaction: about 25 minutes.
@@ -12,6 +12,8 @@
 # namazu: Debian's Namazu alone on the corpus of Debian packages (bench/corpus.sh makes it once):
 # bench/namazu.sh with all its figures, about 35 minutes of processor time (bench/namazu.sh
 # FIGURE... for some).
+# pack: the whole build with groups packed to the limits against one mknmz over the corpus, under
+# Wine (bench/pack.sh, about 20 minutes of processor time per limit and the one mknmz).
 #
 # Environment: BENCH_RUNS (timed runs per command, default 5; for runplan, whose runs take
 # minutes, BENCH_RUNPLAN_RUNS, default 3; on the large tree BENCH_LARGE_RUNS, default 3),
@@ -594,6 +596,9 @@ EOF
   namazu)
     echo "== Debian's Namazu on the corpus of Debian packages (load $(load))"
     bash bench/namazu.sh
+    ;;
+  pack)
+    bash bench/pack.sh
     ;;
   share)
     departments=$(tree departments departments)

@@ -60,17 +60,33 @@ std::string InputsSignature(platform::FileSystem& fs, const common::MergeStep& s
 // log and error file by the checker's rules, and must keep the documents it started from, but
 // for those its log says it deleted. A refresh runs only the merges whose inputs changed since
 // they were last done, and the final lines only when something changed at all.
-// The folders a group indexes whole: its folder, or the folders its list names. A listed file
-// stays outside, which only makes the comparison more careful.
-void AddGroupFolders(platform::FileSystem& fs, const common::IndexGroup& group,
-                     std::vector<std::string>& folders) {
+// What a group indexes: its folder, or the folders and files its list names.
+void AddGroupTargets(platform::FileSystem& fs, const common::IndexGroup& group,
+                     std::vector<std::string>& folders, std::set<std::string>& files) {
   if (group.targetList.empty()) {
     folders.push_back(group.sourceFolder);
     return;
   }
   if (!fs.FileExists(group.targetList)) return;
-  for (const std::string& target : common::ReadTargetList(fs.ReadAll(group.targetList)))
-    if (path::EndsWithBackslash(target)) folders.push_back(target);
+  for (const std::string& target : common::ReadTargetList(fs.ReadAll(group.targetList))) {
+    if (path::EndsWithBackslash(target))
+      folders.push_back(target);
+    else
+      files.insert(target);
+  }
+}
+
+// Leaves the files that groups list out of the state of `top`.
+void LeaveOutListed(const std::string& top, const std::set<std::string>& files,
+                    FolderState& state) {
+  if (files.empty()) return;
+  const std::string folder = path::WithTrailingBackslash(top);
+  std::erase_if(state.entries, [&](const FolderState::Entry& entry) {
+    if (files.count(folder + entry.path) == 0) return false;
+    --state.files;
+    state.bytes -= entry.size;
+    return true;
+  });
 }
 
 class MergePolicy : public Policy {
@@ -99,12 +115,13 @@ class MergePolicy : public Policy {
         outsidePart_ > 0 ? run_.sourceFolder : final->rest->run->sourceFolder;
     if (source.empty()) return;
     std::vector<std::string> groups;
+    std::set<std::string> listedFiles;
     const std::string ciBat = run_.indexFolder + "ci.bat";
     try {
       if (run_.fs.FileExists(ciBat))
         for (const auto& part :
              common::ReadIndexScript(run_.fs.ReadAll(ciBat), run_.indexFolder).parts)
-          if (part.group) AddGroupFolders(run_.fs, *part.group, groups);
+          if (part.group) AddGroupTargets(run_.fs, *part.group, groups, listedFiles);
     } catch (const platform::Error&) {
       // without ci.bat every file counts as outside; the comparison only grows more careful
     }
@@ -115,6 +132,7 @@ class MergePolicy : public Policy {
       // not listed now: the final run runs, and says what it finds
     }
     if (!now) return;
+    LeaveOutListed(source, listedFiles, *now);
     outside_ = said::Outside{now->files, now->bytes};
     const std::optional<FolderState> kept = store_.Kept(std::string(kOutside));
     outsideChanged_ = !kept || Compare(*kept, *now).Any();

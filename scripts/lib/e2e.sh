@@ -82,14 +82,14 @@ e2e_failed_program() {
   return "$code"
 }
 
-# Parcelor.exe SOURCE INDEX FILES BYTES, unattended: writes INDEX/ci.bat and namazu.ini beside
-# the programs. The plan it lists goes to WORK/plan.out; a failure shows on standard error.
+# Parcelor.exe SOURCE INDEX FILES BYTES [--pack], unattended: writes INDEX/ci.bat and namazu.ini
+# beside the programs. The plan it lists goes to WORK/plan.out; a failure shows on standard error.
 e2e_plan() {
   local source index
   source=$(windows_path "$1")
   index=$(windows_path "$2")
-  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4" >"$E2E_WORK/plan.out" ||
-    e2e_failed_program $? Parcelor
+  e2e_wine 120 "$E2E_PROGRAMS/Parcelor.exe" "$source" "$index" "$3" "$4" "${@:5}" \
+    >"$E2E_WORK/plan.out" || e2e_failed_program $? Parcelor
 }
 
 # Runs INDEX/ci.bat with Wine's command interpreter inside INDEX, where all.log lands; its
