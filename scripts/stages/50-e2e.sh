@@ -376,6 +376,40 @@ else
 fi
 lap "checked"
 
+# The packed plan on a copy of the sample tree with a flat folder past the limit whose names hold
+# 0x5C second bytes (表, ソ), so that its files are listed one by one: each group's index holds
+# exactly the files its list names, every file lies in one group, the final run adds nothing, and
+# the final index answers as one mknmz over the tree.
+packed_chain() {
+  local dir=$work/packed tree index onepass code failed=0 i
+  tree=$dir/tree index=$dir/index onepass=$dir/onepass
+  mkdir -p "$dir"
+  cp -r sample/tree "$tree"
+  mkdir -p "$tree/表"
+  for i in $(seq -w 1 60); do printf 'kwhyou%s\n' "$i" >"$tree/表/ソ$i.txt"; done
+  e2e_plan "$tree" "$index" 50 100000000 --pack || return
+  lap "Parcelor.exe --pack planned $(grep -c '^cmd /c mknmz' "$index/ci.bat") groups"
+  grep -q '^cmd /c mknmz -U -O .* -F .*\.targets 1>' "$index/ci.bat" ||
+    { echo "FAIL: no group of ci.bat takes a target list"; failed=1; }
+  code=0
+  e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
+  e2e_fuse "$index" || return
+  e2e_runplan "$index" cm.bat cm.out -j 2 || code=$((code + $?))
+  lap "runplan.exe ci.bat and cm.bat -j 2 on the packed plan, exit codes $code"
+  [ "$code" = 0 ] || { echo "FAIL: the packed chain"; show "$index/ci.out"; show "$index/cm.out"
+    failed=1; }
+  python3 tests/e2e/chain_result.py packed "$index" "$tree" || failed=1
+  mkdir -p "$onepass"
+  (unset LC_ALL LC_MESSAGES && LANG=ja_JP.UTF-8 mknmz -U -O "$onepass" "$(realpath "$tree")/" \
+    >"$onepass.log" 2>&1) || { echo "FAIL: the one-pass mknmz failed"; return 1; }
+  python3 tests/e2e/chain_result.py same "$index" "$tree" "$onepass" --word kwhyou07 || failed=1
+  return $failed
+}
+
+echo "e2e: the packed plan with runplan.exe -j 2"
+packed_chain || status=1
+lap "checked"
+
 # Every file of the group and result folders of INDEX (and their logs beside them), with its
 # size, time and contents.
 group_folders() {

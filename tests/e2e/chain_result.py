@@ -5,6 +5,9 @@
   chain_result.py report INDEX TREE     prints the short report of the demo
   chain_result.py check INDEX TREE [--emptied N]... [--errors N]...
                                         asserts the outcome; exit code 1 with the reasons
+  chain_result.py packed INDEX TREE     asserts that each packed group's index holds exactly
+                                        the files its list (1_NNNN.targets) names, and every
+                                        file of TREE lies in exactly one group
   chain_result.py same INDEX TREE OTHER-INDEX [--word W]...
                                         asserts that OTHER-INDEX, built from the same tree
                                         in another way, holds the same documents and gives
@@ -305,9 +308,45 @@ def same(outcome, other, extra_words):
     return 1 if failures else 0
 
 
+def listed_files(list_path):
+    """The files a target list names: each folder's files below it, each file itself."""
+    with open(list_path, "rb") as f:
+        targets = [t for t in f.read().decode("cp932").split("\r\n") if t]
+    files = []
+    for target in targets:
+        path = linux_path(target)
+        if path.endswith("/"):
+            files.extend(indexable_files(path))
+        else:
+            files.append(path)
+    return files
+
+
+def packed(outcome):
+    failures = []
+    lists = sorted(n for n in os.listdir(outcome.index) if re.fullmatch(r"1_\d{4,}\.targets", n))
+    if not lists:
+        failures.append("no target lists in " + outcome.index)
+    seen = []
+    for name in lists:
+        group = os.path.join(outcome.index, name[:-len(".targets")])
+        want = sorted(listed_files(os.path.join(outcome.index, name)))
+        got = sorted(d.decode("utf-8") for d in documents(group))
+        if got != want:
+            failures.append("%s holds %d documents, its list names %d files"
+                            % (os.path.basename(group), len(got), len(want)))
+        seen.extend(want)
+    if sorted(seen) != outcome.files:
+        failures.append("the groups hold %d files (%d distinct) of the tree's %d"
+                        % (len(seen), len(set(seen)), len(outcome.files)))
+    for failure in failures:
+        print("FAIL: " + failure)
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["groups", "report", "check", "same"])
+    parser.add_argument("mode", choices=["groups", "report", "check", "same", "packed"])
     parser.add_argument("index")
     parser.add_argument("tree")
     parser.add_argument("other", nargs="?")
@@ -325,6 +364,8 @@ def main():
         return 0
     if args.mode == "same":
         return same(outcome, os.path.realpath(args.other), args.word)
+    if args.mode == "packed":
+        return packed(outcome)
     return check(outcome, set(args.emptied), set(args.errors))
 
 
