@@ -11,6 +11,7 @@
 #include "common/MergeScript.h"
 #include "common/RunRecord.h"
 #include "common/SummaryLine.h"
+#include "common/TargetList.h"
 #include "platform/Cp932.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -61,7 +62,8 @@ void IndexScriptRoundTrip(const std::vector<std::string>& t) {
   try {
     groups = {common::PlannedGroup(index, 1, "D:\\" + t[1] + "\\", "C:\\" + t[2] + "\\"),
               common::PlannedGroup(index, 12345, path::WithTrailingBackslash("D:\\" + t[2]),
-                                   "C:\\tools\\")};
+                                   "C:\\tools\\"),
+              common::ListedGroup(index, 7, "C:\\" + t[1] + "\\")};
     lines = common::IndexScriptLines(groups);
   } catch (const platform::Error&) {
     return;  // a path no script line can carry is refused by the writer
@@ -71,8 +73,9 @@ void IndexScriptRoundTrip(const std::vector<std::string>& t) {
   for (std::size_t i = 0; i < groups.size(); ++i) {
     const common::IndexGroup& back = *read.parts[i].group;
     if (!path::SameFolder(back.groupFolder, groups[i].groupFolder) ||
-        back.sourceFolder != groups[i].sourceFolder || back.logFile != groups[i].logFile ||
-        back.errorFile != groups[i].errorFile || back.checker != groups[i].checker)
+        back.sourceFolder != groups[i].sourceFolder || back.targetList != groups[i].targetList ||
+        back.logFile != groups[i].logFile || back.errorFile != groups[i].errorFile ||
+        back.checker != groups[i].checker)
       __builtin_trap();
   }
 }
@@ -158,7 +161,8 @@ void RunRecordRoundTrip(const std::vector<std::string>& t) {
   testing_support::MemoryFileSystem fs;
   fs.AddFolder("C:\\tools");
   const common::PlannerTexts texts{t[0], t[1], t[2], t[3]};
-  const common::RunRecord record{static_cast<std::int32_t>(t[0].size()) - 3, t[2], t[3]};
+  const common::RunRecord record{static_cast<std::int32_t>(t[0].size()) - 3, t[2], t[3],
+                                 t[1].size() % 2 == 1};
   common::WriteRunRecord(fs, "C:\\tools\\", texts, record);
   const common::PlannerTexts textsBack = common::ReadPlannerTexts(fs, "C:\\tools\\");
   const common::RunRecord recordBack = common::ReadRunRecord(fs, "C:\\tools\\");
@@ -166,7 +170,7 @@ void RunRecordRoundTrip(const std::vector<std::string>& t) {
       textsBack.fileLimit != texts.fileLimit || textsBack.sizeLimit != texts.sizeLimit ||
       recordBack.groupCount != record.groupCount ||
       recordBack.sourceFolder != record.sourceFolder ||
-      recordBack.indexFolder != record.indexFolder)
+      recordBack.indexFolder != record.indexFolder || recordBack.packed != record.packed)
     __builtin_trap();
 }
 
@@ -210,6 +214,13 @@ void FolderStateRoundTrip(const std::vector<std::string>& t) {
     __builtin_trap();
 }
 
+void TargetListRoundTrip(const std::vector<std::string>& t) {
+  std::vector<std::string> targets;
+  for (const std::string& text : t)
+    if (common::IsListable(text)) targets.push_back("D:\\" + text);
+  if (common::ReadTargetList(common::TargetListText(targets)) != targets) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -225,5 +236,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   RunRecordRoundTrip(t);
   DoneRecordRoundTrip(t);
   FolderStateRoundTrip(t);
+  TargetListRoundTrip(t);
   return 0;
 }

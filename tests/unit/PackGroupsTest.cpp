@@ -121,6 +121,10 @@ TEST(PackGroups, HoldsTheLimitsHalfFullAndEveryFileOnceOnEachShape) {
     }
     shapes.push_back(deep);
   }
+  shapes.push_back(
+      {"small and large folders in turn: the small ones fill a group of their own",
+       {{"mix\\a", 30}, {"mix\\b", 80}, {"mix\\c", 30}, {"mix\\d", 80}, {"mix\\e", 30}},
+       4});
   shapes.push_back({"a tree within the limits: one group, the source folder itself",
                     {{"a", 10}, {"b\\c", 20}, {"top.txt", -1}},
                     1});
