@@ -166,6 +166,28 @@ TEST(ParcelorWindow, FourArgumentsRunThePlanOnceAndClose) {
   EXPECT_FALSE(f.fs.Exists("C:\\tools\\Parcelor-error.log"));
 }
 
+// "--pack" after the four arguments, or the check box, packs the groups: each a list of targets.
+TEST(ParcelorWindow, PackAfterTheFourArgumentsOrTheCheckBoxPacksTheGroups) {
+  ParcelorFixture f;
+  AddTree(f.fs);
+  f.system.arguments = {"D:\\src", "D:\\idx", "2", "100000000", "--pack"};
+  EXPECT_TRUE(f.Form().ControlNamed("packCheck").Checked());
+  EXPECT_EQ(f.app.Run(f.Form()), 0);
+  EXPECT_NE(f.fs.Content("D:\\idx\\ci.bat").find(" -F D:\\idx\\1_0001.targets 1>"),
+            std::string::npos);
+  EXPECT_TRUE(common::ReadRunRecord(f.fs, f.system.programDirectory).packed);
+
+  ParcelorFixture clicked;
+  AddTree(clicked.fs);
+  Type(clicked, "D:\\src");
+  clicked.Form().ControlNamed("packCheck").SetChecked(true);
+  clicked.Form().Click("runButton");
+  EXPECT_NE(clicked.fs.Content("D:\\idx\\ci.bat").find(" -F "), std::string::npos);
+  clicked.Form().ControlNamed("packCheck").SetChecked(false);
+  clicked.Form().Click("runButton");
+  EXPECT_EQ(clicked.fs.Content("D:\\idx\\ci.bat").find(" -F "), std::string::npos);
+}
+
 TEST(ParcelorWindow, ThreeArgumentsAreIgnored) {
   ParcelorFixture f;
   AddTree(f.fs);

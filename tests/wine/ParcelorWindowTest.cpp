@@ -31,6 +31,7 @@ const std::vector<ControlSpec> kControls = {
     {"indexFolderBrowse", "Button", 857, 40, 75, 20, std::string(texts::kBrowseButton), true},
     {"fileLimitEdit", "Edit", 208, 64, 121, 20, "1000", true},
     {"sizeLimitEdit", "Edit", 560, 64, 121, 20, "100000000", true},
+    {"packCheck", "Button", 704, 64, 200, 20, std::string(texts::kPackCheckBox), true},
     {"sourceFolderLabel", "Static", 104, 16, 138, 12, std::string(texts::kTargetSourceFolder),
      false},
     {"indexFolderLabel", "Static", 104, 40, 141, 12, std::string(texts::kIndexFolder), false},
@@ -48,7 +49,8 @@ enum {
   kIndexFolderBrowse,
   kFileLimitEdit,
   kSizeLimitEdit,
-  kStatusLine = 12,
+  kPackCheck,
+  kStatusLine = 13,
 };
 
 // The list's last line: the files in groups and the files left to cm.bat's final run.
@@ -79,9 +81,9 @@ TEST(ParcelorWindow, OpensWithItsControlsInPlaceAndRunsNothingWithThreeArguments
     ExpectFrame(w.form, std::string(texts::kParcelorCaption), {194, 148, 194 + 1084, 148 + 640},
                 std::string(texts::kParcelorTitle));
     ExpectControls(w.form, kControls);
-    ExpectTabOrder(
-        w.form, {w[kRunButton], w[kPlanList], w[kSourceFolderEdit], w[kSourceFolderBrowse],
-                 w[kIndexFolderEdit], w[kIndexFolderBrowse], w[kFileLimitEdit], w[kSizeLimitEdit]});
+    ExpectTabOrder(w.form, {w[kRunButton], w[kPlanList], w[kSourceFolderEdit],
+                            w[kSourceFolderBrowse], w[kIndexFolderEdit], w[kIndexFolderBrowse],
+                            w[kFileLimitEdit], w[kSizeLimitEdit], w[kPackCheck]});
     Sleep(500);  // an unattended run would have started by now
     EXPECT_TRUE(ListLines(w[kPlanList]).empty());
     EXPECT_EQ(MessageBoxOf(w.process.id()), nullptr);
