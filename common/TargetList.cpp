@@ -1,5 +1,7 @@
 #include "common/TargetList.h"
 
+#include "common/IndexScript.h"
+
 namespace common {
 
 std::string TargetListPath(std::string_view groupFolder) {
@@ -13,16 +15,8 @@ std::string TargetListText(const std::vector<std::string>& targets) {
 }
 
 std::vector<std::string> ReadTargetList(std::string_view bytes) {
-  std::vector<std::string> targets;
-  while (!bytes.empty()) {
-    std::size_t end = bytes.find('\n');
-    if (end == std::string_view::npos) end = bytes.size();
-    std::string line;
-    for (char c : bytes.substr(0, end))
-      if (c != '\r') line += c;
-    bytes.remove_prefix(std::min(end + 1, bytes.size()));
-    if (!line.empty()) targets.push_back(std::move(line));
-  }
+  std::vector<std::string> targets = ScriptLines(bytes);
+  std::erase_if(targets, [](const std::string& line) { return line.empty(); });
   return targets;
 }
 
