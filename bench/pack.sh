@@ -33,17 +33,16 @@ zip=$(distribution_zip)
 
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 
-# step LABEL COMMAND...: runs it, prints its wall and processor seconds and its peak, and keeps
-# the wall time in STEP_WALL.
+# step LABEL COMMAND...: runs it and prints its wall time, kept in STEP_WALL. The processor time
+# of Namazu's tools is not the timed command's: the stand-ins start them outside Wine's process
+# tree, so only the wall time and the load beside it are shown.
 step() {
-  local label=$1 out
+  local label=$1 start code=0
   shift
-  out=$(mktemp)
-  /usr/bin/time -f '%e %U %S %M' -o "$out" "$@" || echo "   ($label ended with exit code $?)"
-  read -r STEP_WALL user system peak <"$out"
-  rm -f "$out"
-  printf '   %-44s wall %8.1f s  processor %7.1f s  peak %6.1f MiB  (load %s)\n' "$label" \
-    "$STEP_WALL" "$(echo "$user + $system" | bc)" "$(echo "$peak / 1024" | bc -l)" "$(load)"
+  start=$(date +%s.%N)
+  "$@" || code=$?
+  STEP_WALL=$(echo "$(date +%s.%N) - $start" | bc)
+  printf '   %-52s wall %8.1f s  exit code %s  (load %s)\n' "$label" "$STEP_WALL" "$code" "$(load)"
 }
 
 rm -rf "$WORK"

@@ -68,7 +68,8 @@ code=$?
 
 # mknmz writes its messages in EUC-JP and file names as the disk's UTF-8 bytes, often on one
 # line, so each run of non-ASCII bytes is converted on its own. Debian's Perl 5.36 warns once
-# per run about a regex in mp3.pl; a Windows mknmz prints nothing there.
+# per run about a regex in mp3.pl, and File::MMagic about an sprintf for some files (compressed
+# ones among them); a Windows mknmz prints neither.
 to_cp932='
 use strict;
 use warnings;
@@ -88,6 +89,7 @@ binmode STDIN;
 binmode STDOUT;
 while (my $line = <STDIN>) {
   next if $is_err && $line =~ m{^Useless use of greediness modifier .* at /usr/share/namazu/filter/mp3\.pl line \d+\.\n?\z};
+  next if $is_err && $line =~ m{^Redundant argument in sprintf at /usr/share/perl5/File/MMagic\.pm line \d+\.\n?\z};
   my $eol = $line =~ s/\r?\n\z// ? "\r\n" : "";
   $line =~ s/([\x80-\xff]+)/cp932($1)/ge;
   print $line, $eol;
