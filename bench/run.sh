@@ -580,10 +580,12 @@ EOF
       echo "== 7. planner window: Parcelor.exe unattended against a bare walk with the wide find functions, both under Wine (prefix $WINEPREFIX), $(cat "$plain.done") (load $(load))"
       run=$(timed window "wine $prog/BareWalk.exe $(windows "$plain")" \
         "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window") 500 50000000" \
-        "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window-400") 400 2000000000")
+        "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window-400") 400 2000000000" \
+        "wine $prog/Parcelor.exe $(windows "$plain") $(windows "$DATA/out-window-pack") 500 50000000 --pack")
       report "$run" "bare walk, FindFirstFileExW" "Parcelor.exe, 500 files, 50000000 bytes" \
-        "Parcelor.exe, 400 files, 2000000000 bytes"
-      echo "   groups planned: $(groups "$DATA/out-window") and $(groups "$DATA/out-window-400")"
+        "Parcelor.exe, 400 files, 2000000000 bytes" "Parcelor.exe --pack, 500 files"
+      echo "   groups planned: $(groups "$DATA/out-window"), $(groups "$DATA/out-window-400") and" \
+        "$(groups "$DATA/out-window-pack") packed"
       [ -n "$large" ] || exit 0
       echo "   the large tree, $(cat "$large.done"), $LARGE_RUNS rounds (load $(load))"
       run=$(TIMED_RUNS=$LARGE_RUNS timed window-large "wine $prog/BareWalk.exe $(windows "$large")" \
