@@ -89,7 +89,7 @@ binmode STDIN;
 binmode STDOUT;
 while (my $line = <STDIN>) {
   next if $is_err && $line =~ m{^Useless use of greediness modifier .* at /usr/share/namazu/filter/mp3\.pl line \d+\.\n?\z};
-  next if $is_err && $line =~ m{^Redundant argument in sprintf at /usr/share/perl5/File/MMagic\.pm line \d+\.\n?\z};
+  next if $is_err && $line =~ m{^Redundant argument in sprintf at /usr/share/perl5/File/MMagic\.pm line \d+(?:, <\w+> line \d+)?\.\n?\z};
   my $eol = $line =~ s/\r?\n\z// ? "\r\n" : "";
   $line =~ s/([\x80-\xff]+)/cp932($1)/ge;
   print $line, $eol;
