@@ -43,7 +43,8 @@ void GroupPacker::File(const platform::SearchEntry& entry) {
   OwnFile file;
   if (keepTargets_) file.path = folder.path + entry.name;
   file.bytes = bytes;
-  file.listable = entry.nameExact && common::IsListable(entry.name);
+  // Only the names kept need a line of their own; counting takes every file as listable.
+  file.listable = !keepTargets_ || (entry.nameExact && common::IsListable(entry.name));
   if (folder.ownLoose) {
     PackFile(std::move(file));
   } else {
