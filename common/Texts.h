@@ -162,11 +162,12 @@ inline constexpr std::string_view kPackedKey =
 inline constexpr std::string_view kFilesUnit = "\x83\x74\x83\x40\x83\x43\x83\x8B";
 inline constexpr std::string_view kBytesUnit = "\x83\x6F\x83\x43\x83\x67";
 inline constexpr std::string_view kTargetsUnit = "\x91\xCE\x8F\xDB";
-// A plan by folders of badly sized groups, its closing line:
-// グループの大きさが偏っています: グループ N、中央値 F ファイル B バイト、最大 F ファイル B バイト
-// (上限 F ファイル B バイト)。上限まで詰めたグループ (--pack) なら N グループ
+// A plan by folders of badly sized groups, after the files in groups on the closing line:
+// 。グループの大きさが偏っています: グループ N、中央値 F ファイル B バイト、最大 F ファイル B
+// バイト (上限 F ファイル B バイト)。上限まで詰めたグループ (--pack) なら N グループ
 inline constexpr std::string_view kBadlyShaped =
-    "\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x91\xE5\x82\xAB\x82\xB3\x82\xAA\x95\xCE\x82\xC1"
+    "\x81\x42\x83\x4F\x83\x8B\x81\x5B\x83\x76\x82\xCC\x91\xE5\x82\xAB\x82\xB3\x82\xAA\x95\xCE\x82"
+    "\xC1"
     "\x82\xC4\x82\xA2\x82\xDC\x82\xB7: \x83\x4F\x83\x8B\x81\x5B\x83\x76 ";
 inline constexpr std::string_view kMedianGroup = "\x81\x41\x92\x86\x89\x9B\x92\x6C ";
 inline constexpr std::string_view kLargestGroup = "\x81\x41\x8D\xC5\x91\xE5 ";

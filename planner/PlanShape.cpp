@@ -47,9 +47,9 @@ PlanShape ShapeOf(const Plan& plan) {
   return shape;
 }
 
-std::optional<std::string> BadShapeLine(const Plan& plan, std::size_t packedGroups) {
+std::string BadShapeClause(const Plan& plan, std::size_t packedGroups) {
   const PlanShape shape = ShapeOf(plan);
-  if (!shape.badly) return std::nullopt;
+  if (!shape.badly) return {};
   namespace t = common::texts;
   return std::string(t::kBadlyShaped) + std::to_string(shape.groups) +
          std::string(t::kMedianGroup) + FilesAndBytes(shape.medianFiles, shape.medianBytes) +

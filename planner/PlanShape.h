@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "planner/Plan.h"
@@ -23,8 +22,9 @@ struct PlanShape {
 // or any group over twice a limit.
 PlanShape ShapeOf(const Plan& plan);
 
-// The list's closing line for a plan badly shaped, with the groups that packing would make:
-// the figures, and the packed plan named with its group count. Nothing for a plan in good shape.
-std::optional<std::string> BadShapeLine(const Plan& plan, std::size_t packedGroups);
+// What the list's closing line adds for a plan badly shaped, with the groups that packing would
+// make: the figures, and the packed plan named with its group count. Empty for a plan in good
+// shape, whose closing line stays as it was.
+std::string BadShapeClause(const Plan& plan, std::size_t packedGroups);
 
 }  // namespace planner

@@ -127,9 +127,9 @@ Plan MakePlan(platform::FileSystem& fs, const PlanRequest& request, common::RunO
   if (!plan.leftOut.empty())
     observer.ListLine(std::string(t::kLeftOutCount) + std::to_string(plan.leftOut.size()));
   if (!plan.packed && plan.entries.empty()) observer.ListLine(std::string(t::kNoFolderExceeds));
-  observer.ListLine(GroupShareLine(plan));
-  if (!plan.packed)
-    if (const auto line = BadShapeLine(plan, packer.groups().size())) observer.ListLine(*line);
+  std::string closing = GroupShareLine(plan);
+  if (!plan.packed) closing += BadShapeClause(plan, packer.groups().size());
+  observer.ListLine(closing);
   return plan;
 }
 

@@ -218,13 +218,13 @@ TEST(PackGroups, TheRunRecordKeepsTheWayOfPlanning) {
       std::string::npos);
 }
 
-// A plan by folders of many small groups, or of a group far past the limits, says so in its
-// closing line, with the groups that packing makes; one in good shape does not.
+// A plan by folders of many small groups, or of a group far past the limits, says so at the end
+// of its closing line, with the groups that packing makes; one in good shape does not.
 TEST(PackGroups, ABadlyShapedPlanByFoldersNamesThePackedPlan) {
   struct Case {
     const char* title;
     std::vector<std::pair<std::string, int>> folders;
-    std::string line;  // empty: no such line
+    std::string clause;  // after the files in groups; empty: none
   };
   namespace t = common::texts;
   const std::string f = " " + std::string(t::kFilesUnit) + " ";
@@ -250,13 +250,10 @@ TEST(PackGroups, ABadlyShapedPlanByFoldersNamesThePackedPlan) {
     PlannerFixture fixture;
     fixture.AddTree("D:\\src", c.folders);
     fixture.Run("D:\\src", "D:\\idx", "100", "1000000");
-    const Lines& lines = fixture.ListLines();
-    if (c.line.empty()) {
-      EXPECT_EQ(lines.back().rfind(t::kFilesInGroups, 0), 0u) << lines.back();
-    } else {
-      EXPECT_EQ(lines.back(), c.line);
-      EXPECT_EQ(lines[lines.size() - 2].rfind(t::kFilesInGroups, 0), 0u);
-    }
+    const std::string& closing = fixture.ListLines().back();
+    EXPECT_EQ(closing.rfind(t::kFilesInGroups, 0), 0u) << closing;
+    const std::size_t at = closing.find(t::kBadlyShaped);
+    EXPECT_EQ(at == std::string::npos ? std::string() : closing.substr(at), c.clause);
   }
 }
 
