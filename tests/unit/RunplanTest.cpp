@@ -1445,12 +1445,12 @@ TEST(RunplanListed, AGroupOfListedTargetsIsBuiltFromItsTargets) {
   EXPECT_EQ(f.Started(), Names({2, 1})) << "21 bytes of targets before 12";
   f.starts.clear();
   f.fs.AddFile("D:\\src\\cut\\added", "no group's");
-  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({kScript, "--rebuild"}), 0) << f.system.out;
   EXPECT_TRUE(f.starts.empty()) << "a file beside the listed ones belongs to no group";
 
   f.fs.AddFile("D:\\src\\a\\new", "in a listed folder");
   f.fs.AddFile("D:\\src\\cut\\x2", "rewritten");
-  EXPECT_EQ(f.Run({kScript, "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({kScript, "--rebuild"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), Names({1, 2})) << "30 bytes of targets now before 20";
 
   // Planned anew: the same lines, group 1 over other targets.
