@@ -143,7 +143,10 @@ Plan RunPlanner(platform::FileSystem& fs, const PlanRequest& request,
   WriteLeftOutList(fs, plan);
   common::WriteRunRecord(fs, plan.programDirectory,
                          request.textsToRecord ? request.textsToRecord() : request.texts,
-                         {plan.groupCount, plan.sourceFolder, plan.indexFolder, plan.packed});
+                         {.groupCount = plan.groupCount,
+                          .sourceFolder = plan.sourceFolder,
+                          .indexFolder = plan.indexFolder,
+                          .packed = plan.packed});
   return plan;
 }
 

@@ -161,8 +161,10 @@ void RunRecordRoundTrip(const std::vector<std::string>& t) {
   testing_support::MemoryFileSystem fs;
   fs.AddFolder("C:\\tools");
   const common::PlannerTexts texts{t[0], t[1], t[2], t[3]};
-  const common::RunRecord record{static_cast<std::int32_t>(t[0].size()) - 3, t[2], t[3],
-                                 t[1].size() % 2 == 1};
+  const common::RunRecord record{.groupCount = static_cast<std::int32_t>(t[0].size()) - 3,
+                                 .sourceFolder = t[2],
+                                 .indexFolder = t[3],
+                                 .packed = t[1].size() % 2 == 1};
   common::WriteRunRecord(fs, "C:\\tools\\", texts, record);
   const common::PlannerTexts textsBack = common::ReadPlannerTexts(fs, "C:\\tools\\");
   const common::RunRecord recordBack = common::ReadRunRecord(fs, "C:\\tools\\");
