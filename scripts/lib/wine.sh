@@ -5,16 +5,34 @@
 
 # The one prefix of the demo and the test stages at 96 DPI (about 700 MB), made at its first use.
 NC_WINE_PREFIX=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/build/wineprefix
+# The folder of the wine command that wine_env puts first on the search path.
+NC_WINE_BIN=$(dirname "$NC_WINE_PREFIX")/wine-bin
 
 # Wine takes its code page from the locale: ja_JP.UTF-8 gives code page 932, and a Japanese
 # interface language. Its interface language alone follows LC_MESSAGES: LC_MESSAGES=en_US.UTF-8
 # (or C) beside LANG=ja_JP.UTF-8 gives English with code page 932 kept; LANGUAGE plays no part,
 # and LC_ALL would override both.
+#
+# Debian's Wine has no preloader: its loader sits at a fixed address below 2 GiB, where every
+# Windows process maps its shared user data at 0x7ffe0000, and the kernel starts the loader's
+# heap anywhere in the gigabyte above it. About one process start in a thousand finds its heap
+# there and dies before it runs ("failed to map the shared user data"), which its parent takes
+# for a failed start ("internal error"; cmd says the command is not recognised). So wine runs
+# here without address randomization: the heap then starts right after the loader, as Wine's
+# layout expects, and every process Wine starts inherits that.
 wine_env() {
   unset LC_ALL LC_CTYPE LANGUAGE
   export LANG=ja_JP.UTF-8
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
+  mkdir -p "$NC_WINE_BIN"
+  printf '#!/bin/sh\nexec setarch "$(uname -m)" -R /usr/bin/wine "$@"\n' >"$NC_WINE_BIN/wine.new"
+  chmod +x "$NC_WINE_BIN/wine.new"
+  mv -f "$NC_WINE_BIN/wine.new" "$NC_WINE_BIN/wine"
+  case ":$PATH:" in
+    *":$NC_WINE_BIN:"*) ;;
+    *) export PATH="$NC_WINE_BIN:$PATH" ;;
+  esac
 }
 
 # Creates (once) and selects the prefix DIR, by default the project's one prefix.
@@ -23,7 +41,7 @@ wine_prefix() {
   export WINEPREFIX="${1:-$NC_WINE_PREFIX}"
   if [ ! -f "$WINEPREFIX/.ready" ]; then
     mkdir -p "$WINEPREFIX"
-    wineboot --init >/dev/null 2>&1 || true
+    wine wineboot --init >/dev/null 2>&1 || true
     # Without a window manager Wine waits about 2 s on every hide; unmanaged windows do not.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1
