@@ -101,15 +101,25 @@ index_state() {
   find "$1" -mindepth 1 ! -name "$2" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
 }
 
-# Waits (up to 30 s) until no process names INDEX: the jobs of a run that was killed or stopped,
-# and the Linux halves of their stand-ins, end on their own.
+# True while a process works in the folder LINUX (WINDOWS is its Windows path, its backslashes
+# doubled): one that names it, or one that runs in it. A job's command interpreter runs in the
+# index folder and names only its batch file, yet holds the job's output file open.
+working_in() {
+  local linux=$1 windows=$2
+  pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null ||
+    [ -n "$(find /proc/[0-9]*/cwd -maxdepth 0 \( -lname "$linux" -o -lname "$linux/*" \) \
+      -print -quit 2>/dev/null)" ]
+}
+
+# Waits (up to 30 s) until no process works in INDEX: the jobs of a run that was killed or
+# stopped, and the Linux halves of their stand-ins, end on their own.
 wait_for_jobs() {
   local linux windows
   linux=$(realpath "$1")
   windows=$(windows_path "$1")
   windows=${windows//\\/\\\\}
   for _ in $(seq 300); do
-    pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null || return 0
+    working_in "$linux" "$windows" || return 0
     sleep 0.1
   done
 }
