@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <vector>
 
 #include "platform/Error.h"
 #include "platform/Processes.h"
@@ -35,6 +36,43 @@ BOOL WINAPI OnConsoleEvent(DWORD type) {
   Sleep(INFINITE);
   return TRUE;
 }
+
+// PROC_THREAD_ATTRIBUTE_JOB_LIST, which Windows 10 and later know: the new process is in the
+// job as it is created.
+constexpr DWORD_PTR kJobListAttribute = ProcThreadAttributeValue(13, FALSE, TRUE, FALSE);
+
+// An attribute list that puts a new process into a job as it is created; none where the system
+// does not know the attribute.
+class JobAttribute {
+ public:
+  explicit JobAttribute(HANDLE& job) {
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    buffer_.resize(size);
+    if (!InitializeProcThreadAttributeList(List(), 1, 0, &size))
+      Fail("InitializeProcThreadAttributeList");
+    if (UpdateProcThreadAttribute(List(), 0, kJobListAttribute, &job, sizeof job, nullptr, nullptr))
+      return;
+    const DWORD code = GetLastError();
+    DeleteProcThreadAttributeList(List());
+    buffer_.clear();
+    if (code != ERROR_NOT_SUPPORTED) Fail("UpdateProcThreadAttribute", code);
+  }
+  ~JobAttribute() {
+    if (!buffer_.empty()) DeleteProcThreadAttributeList(List());
+  }
+  JobAttribute(const JobAttribute&) = delete;
+  JobAttribute& operator=(const JobAttribute&) = delete;
+
+  // Null where the system does not know the attribute.
+  LPPROC_THREAD_ATTRIBUTE_LIST List() {
+    return buffer_.empty() ? nullptr
+                           : reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer_.data());
+  }
+
+ private:
+  std::vector<unsigned char> buffer_;
+};
 
 class Win32Processes : public Processes {
  public:
@@ -80,27 +118,37 @@ class Win32Processes : public Processes {
                                  sizeof limits))
       Fail("SetInformationJobObject");
 
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = input.get();
-    startup.hStdOutput = output.get();
-    startup.hStdError = output.get();
+    // Born inside the job, so that nothing it starts escapes, and so that no moment exists in
+    // which the end of this program (killed, say) leaves the process outside the job that this
+    // end closes. Windows 7 and 8 have no such start: there the process starts suspended and
+    // runs once it is in the job; killed in between, it would stay suspended, its output open.
+    HANDLE jobHandle = job.get();
+    JobAttribute attribute(jobHandle);
+    const bool bornInJob = attribute.List() != nullptr;
+    STARTUPINFOEXW startup{};
+    startup.StartupInfo.cb = bornInJob ? sizeof startup : sizeof startup.StartupInfo;
+    startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+    startup.StartupInfo.hStdInput = input.get();
+    startup.StartupInfo.hStdOutput = output.get();
+    startup.StartupInfo.hStdError = output.get();
+    startup.lpAttributeList = attribute.List();
+    // Its own process group, so that the console's Ctrl+C reaches only us.
+    const DWORD flags =
+        CREATE_NEW_PROCESS_GROUP | (bornInJob ? EXTENDED_STARTUPINFO_PRESENT : CREATE_SUSPENDED);
     PROCESS_INFORMATION process{};
-    // Suspended until it is in the job, so that nothing it starts escapes; its own process
-    // group, so that the console's Ctrl+C reaches only us.
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                        CREATE_SUSPENDED | CREATE_NEW_PROCESS_GROUP, nullptr,
-                        where.empty() ? nullptr : where.c_str(), &startup, &process))
+    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                        where.empty() ? nullptr : where.c_str(), &startup.StartupInfo, &process))
       Fail(arguments[0]);
     Handle thread(process.hThread);
     Handle handle(process.hProcess);
-    if (!AssignProcessToJobObject(job.get(), handle.get())) {
-      const DWORD code = GetLastError();
-      TerminateProcess(handle.get(), kStoppedCode);
-      Fail(arguments[0], code);
+    if (!bornInJob) {
+      if (!AssignProcessToJobObject(job.get(), handle.get())) {
+        const DWORD code = GetLastError();
+        TerminateProcess(handle.get(), kStoppedCode);
+        Fail(arguments[0], code);
+      }
+      ResumeThread(thread.get());
     }
-    ResumeThread(thread.get());
     const Id id = next_++;
     running_.emplace(id, Running{std::move(handle), std::move(job)});
     return id;
