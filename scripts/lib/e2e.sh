@@ -57,9 +57,24 @@ e2e_start() {
   xvfb_start
 }
 
+# The processes that run in the folder DIR (their working folder is DIR or below it).
+processes_in() {
+  # Processes that end meanwhile make find complain and fail: what it found stands.
+  { find /proc/[0-9]*/cwd -maxdepth 0 \( -lname "$1" -o -lname "$1/*" \) 2>/dev/null || true; } |
+    cut -d/ -f3
+}
+
+# Ends the prefix's server and the display, and then what is left running in WORK: a Wine
+# process whose starter was ended while it was being made never gets as far as its program,
+# waits for good, and is unknown to the server.
 e2e_stop() {
   wine_prefix_end
   xvfb_stop
+  [ -n "${E2E_WORK:-}" ] || return 0
+  local left
+  left=$(processes_in "$E2E_WORK")
+  # shellcheck disable=SC2086 # one process number a word
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
 }
 
 # wine with a time limit of SECONDS: a program that hangs must not hold up the whole run.

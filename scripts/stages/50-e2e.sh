@@ -102,13 +102,16 @@ index_state() {
 }
 
 # True while a process works in the folder LINUX (WINDOWS is its Windows path, its backslashes
-# doubled): one that names it, or one that runs in it. A job's command interpreter runs in the
-# index folder and names only its batch file, yet holds the job's output file open.
+# doubled): one that names it, or one that runs in it, as a job's command interpreter does,
+# which names only its batch file yet holds the job's output file open. A Wine process still
+# named wine64 never got as far as its program, since whoever started it was ended meanwhile
+# (e2e_stop ends it): it touches nothing.
 working_in() {
-  local linux=$1 windows=$2
-  pgrep -f -- "$linux" >/dev/null || pgrep -f -- "$windows" >/dev/null ||
-    [ -n "$(find /proc/[0-9]*/cwd -maxdepth 0 \( -lname "$linux" -o -lname "$linux/*" \) \
-      -print -quit 2>/dev/null)" ]
+  local pid
+  for pid in $(pgrep -f -- "$1") $(pgrep -f -- "$2") $(processes_in "$1"); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = wine64 ] || return 0
+  done
+  return 1
 }
 
 # Waits (up to 30 s) until no process works in INDEX: the jobs of a run that was killed or
