@@ -22,7 +22,10 @@ bool Shell(const std::string& command, Done done) {
 
 // A folder in memory on the Linux side, removed with all it holds at the end.
 struct MemoryFolder {
-  const std::string linuxPath = "/dev/shm/nc-great-tree-" + std::to_string(GetCurrentProcessId());
+  // Wine's process numbers start again with every server, so a number alone can meet the folder
+  // of another prefix's run, or of a run that was killed before it removed its own.
+  const std::string linuxPath = "/dev/shm/nc-great-tree-" + std::to_string(GetCurrentProcessId()) +
+                                "-" + std::to_string(GetTickCount64());
   const std::string windowsPath = FromLinux(linuxPath) + "\\";
   ~MemoryFolder() {
     Shell("rm -rf " + linuxPath, [&] { return !Exists(windowsPath); });
