@@ -247,7 +247,6 @@ void ConsolePrinter::Say(const Message& message) {
             const t::Said& why = m.why == Missing::kNoMergeScript   ? t::kNoMergeScript
                                  : m.why == Missing::kNoFinalRun    ? t::kNoFinalRun
                                  : m.why == Missing::kNeverFinished ? t::kNeverFinished
-                                 : m.why == Missing::kSet           ? t::kSetNotUpdated
                                                                     : t::kNotWhole;
             Line(words_(t::kNoFinishedIndex, {words_(why, {m.where})}));
           },

@@ -110,8 +110,7 @@ struct Updating {
 };
 // A refresh found no finished index to update, and builds it from the groups and merges.
 struct NoFinishedIndex {
-  // kSet: the cm.bat makes a set of indexes, each part refreshed by its groups and merges.
-  enum class Why { kNoMergeScript, kNoFinalRun, kNeverFinished, kNotWhole, kSet };
+  enum class Why { kNoMergeScript, kNoFinalRun, kNeverFinished, kNotWhole };
   Why why = Why::kNotWhole;
   std::string where;  // the index folder, or the script
 };

@@ -216,8 +216,13 @@ void FakeJobRunner::Act(const runner::Job& job) {
     }
   }
   if (job.rest) FinalRun(*job.rest);
-  if (job.kind == runner::Job::Kind::kCompact && !jobs_.compactLeavesMarks)
-    AddIndex(fs_, folder_, Names(fs_, folder_));
+  if (job.kind == runner::Job::Kind::kCompact && !jobs_.compactLeavesMarks) {
+    // gcnmz compacts the folder its line names in quotes.
+    const std::string& line = job.lines.front();
+    const std::size_t open = line.find('"');
+    const std::string named = line.substr(open + 1, line.find('"', open + 1) - open - 1);
+    AddIndex(fs_, named, Names(fs_, named));
+  }
 }
 
 void FakeJobRunner::SizeWords(const std::string& folder) {

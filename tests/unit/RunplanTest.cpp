@@ -9,6 +9,7 @@
 #include "common/RunRecord.h"
 #include "common/Texts.h"
 #include "merger/WriteMergeBatch.h"
+#include "runner/policies/ProveIndex.h"
 #include "runner/policies/UpdatePolicy.h"
 #include "runner/reports/ConsolePrinter.h"
 #include "tests/support/RecordingObserver.h"
@@ -1284,29 +1285,94 @@ TEST(RunplanSet, MoreThanOneSearchTakesIsRefusedBeforeTheFirstMerge) {
             std::string::npos);
 }
 
-TEST(RunplanSet, ARefreshOfOneGroupRunsOnlyItsPath) {
+TEST(RunplanSet, ARebuildOfOneGroupRunsOnlyItsPath) {
   SetRun f(4);
   EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild"}), 0) << f.system.out;
   EXPECT_TRUE(f.starts.empty());
 
   f.fs.clock.hour = 7;
   f.AddIndex(Group(3), 12);
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), (Lines{"2_0002", "part02"}));
   EXPECT_EQ(f.Documents("C:\\idx\\part02"), 22);
-  // No update in place of a set's parts: the refresh says so and takes the groups' path.
-  const auto none = f.recorder.Said<runner::said::NoFinishedIndex>();
-  ASSERT_FALSE(none.empty());
-  EXPECT_EQ(none.back().why, runner::said::NoFinishedIndex::Why::kSet);
 
   // A file of no group is the first part's.
   f.fs.AddFile("D:\\src\\top.txt", "outside every group");
   f.starts.clear();
-  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--rebuild"}), 0) << f.system.out;
   EXPECT_EQ(f.Started(), Lines{"part01"});
+}
+
+// Each part is updated in place with its own list, one after the other: no group, no merge and no
+// copy runs; each part is judged, proven and compacted on its own, and said to pass the memory.
+TEST(RunplanSet, ARefreshUpdatesEachPartInPlaceWithItsOwnList) {
+  SetRun f(4);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+  const auto contents = [&f] {
+    std::string all;
+    for (const char* name : {"1_0001", "1_0002", "1_0003", "1_0004", "2_0001", "2_0002"})
+      all += f.fs.Content(kIndex + name + "\\NMZ.r") + f.fs.Content(kIndex + name + "\\NMZ.t");
+    return all;
+  };
+  const std::string folders = contents();
+  testing_support::FakeJobRunner::AddMarked(f.fs, "C:\\idx\\part01", 5);  // 20 %: compacted
+  f.finalAdds = 2;
+  f.finalDeletes = 1;
+  f.processes.memory = std::uint64_t{40} << 20;
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  EXPECT_TRUE(f.recorder.Said<runner::said::NoFinishedIndex>().empty());
+  ASSERT_EQ(f.Started(), (Lines{"part01", "gcnmz", "part02"}));
+  EXPECT_EQ(f.starts[0].lines.back(),
+            "cmd /c mknmz -U -s -O C:\\idx\\part01\\ -F C:\\idx\\part01.targets "
+            "1>99mknmz.log 2>99mknmz.err");
+  EXPECT_EQ(f.starts[1].lines,
+            Lines{"cmd /c gcnmz -b -q \"C:\\idx\\part01\" 1>99gcnmz.log 2>99gcnmz.err"});
+  for (const auto& start : f.starts)
+    for (const std::string& line : start.lines) EXPECT_EQ(line.find("xcopy"), std::string::npos);
+  EXPECT_EQ(contents(), folders) << "no group or result folder touched";
+  EXPECT_EQ(f.Documents("C:\\idx\\part01"), 21);
+  EXPECT_EQ(testing_support::FakeJobRunner::Marked(f.fs, "C:\\idx\\part01"), 0);
+  EXPECT_EQ(f.Documents("C:\\idx\\part02"), 21);
+  EXPECT_EQ(testing_support::FakeJobRunner::Marked(f.fs, "C:\\idx\\part02"), 1);
+  EXPECT_EQ(f.recorder.Said<runner::said::Updating>().size(), 2u);
+  EXPECT_EQ(f.recorder.Said<runner::said::UpdateMemory>().size(), 2u);
+  const auto compaction = f.recorder.Said<runner::said::Compaction>();
+  ASSERT_EQ(compaction.size(), 2u);
+  EXPECT_EQ(compaction[0].then, Then::kRuns);
+  EXPECT_EQ(compaction[1].then, Then::kWaits);
+  const auto proven = f.recorder.Said<runner::said::Proven>();
+  ASSERT_EQ(proven.size(), 2u);
+  EXPECT_EQ(proven[1].index, "C:\\idx\\part02\\");
+  EXPECT_TRUE(proven[0].proof->Holds() && proven[1].proof->Holds());
+  EXPECT_FALSE(f.HasIndex("C:\\idx")) << "nothing merged into the index folder";
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--check"}), 0) << f.system.out;
+
+  // A part that lost a document its update did not delete fails, and no later part runs.
+  f.finalAdds = f.finalDeletes = 0;
+  f.finalLoses = 1;
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 1) << f.system.out;
+  EXPECT_EQ(f.Started(), Lines{"part01"});
+}
+
+// A part that is not a finished index has the whole set refreshed by its groups and merges.
+TEST(RunplanSet, APartWithoutAFinishedIndexTakesTheGroupsPath) {
+  SetRun f(4);
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat"}), 0) << f.system.out;
+  f.fs.Remove("C:\\idx\\part02\\NMZ.t");
+  f.starts.clear();
+  EXPECT_EQ(f.Run({"C:\\idx\\cm.bat", "--refresh"}), 0) << f.system.out;
+  const auto none = f.recorder.Said<runner::said::NoFinishedIndex>();
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].why, Why::kNotWhole);
+  EXPECT_EQ(none[0].where, "C:\\idx\\part02\\");
+  EXPECT_EQ(f.Started(), Lines{"part02"});
+  EXPECT_TRUE(f.recorder.Said<runner::said::Updating>().empty());
+  EXPECT_EQ(f.Documents("C:\\idx\\part02"), 20);
 }
 
 // Every use of every file operation of a run made to fail once, for each way of running the
