@@ -2,7 +2,9 @@
 # A set of final indexes end to end, sourced by the end-to-end stage after scripts/lib/e2e.sh and
 # e2e_start: with a small ceiling in the run record the sample tree's groups make several parts;
 # namazu over every part answers as one mknmz over the tree does, made by runplan and by the
-# command interpreter alike; a refresh that changes a group of one part changes that part alone.
+# command interpreter alike; a refresh updates each part in place with its own list: no group
+# and no merge runs, the parts it did not touch keep their index files, and the set answers as
+# one mknmz over the changed tree; a file added to a folder cut across groups waits for Fuselor.
 #
 # e2e_index_set WORK: runs in WORK with a copy of the programs (a namazu.ini of its own); prints
 # FAIL lines and returns 1 on a failure.
@@ -34,13 +36,20 @@ e2e_one_pass() {
     >"$2.log" 2>&1)
 }
 
-# What FOLDER holds: every file with its size and time.
-e2e_folder_state() {
-  find "$1" -printf '%P %s %T@\n' | LC_ALL=C sort | md5sum
+# The index files of FOLDER, with their sizes, times and contents.
+e2e_index_files() {
+  (cd "$1" && find . -maxdepth 1 -name 'NMZ.*' -type f -printf '%P %s %T@\n' -exec md5sum {} + |
+    LC_ALL=C sort | md5sum)
+}
+
+# The group and result folders of INDEX, every file with its size, time and contents.
+e2e_group_folders() {
+  (cd "$1" && find . -path './[0-9]*_[0-9]*' -type f -printf '%P %s %T@\n' -exec md5sum {} + |
+    LC_ALL=C sort | md5sum)
 }
 
 e2e_index_set() {
-  local dir failed=0 code ceiling part parts changed others
+  local dir failed=0 code ceiling part parts changed others groups
   dir=$(realpath -m "$1")
   local tree=$dir/tree index=$dir/index onepass=$dir/onepass saved=$E2E_PROGRAMS
   rm -rf "$dir"
@@ -82,30 +91,52 @@ e2e_index_set() {
   python3 tests/e2e/set_result.py same "$plain" "$tree" "$onepass" --ceiling "$ceiling" ||
     failed=1
 
-  # A file of a group of the last part changes: the refresh changes that part alone.
+  # A file of a group of the last part changes: the refresh updates every part in place, one
+  # job each; the other parts' index files stay as they were, and no group or result changes.
   part=$(python3 tests/e2e/set_result.py parts "$index" | tail -n 1)
   changed=$(head -n 1 "$part.targets" | tr -d '\r' | iconv -f CP932 -t UTF-8)
   changed=${changed#Z:}
   changed=$(find "${changed//\\//}" -maxdepth 1 -type f -name '*.txt' | sort | head -n 1)
   printf ' kwsetrefreshed\n' >>"$changed"
   others=$(for folder in $(python3 tests/e2e/set_result.py parts "$index" | head -n -1); do
-    e2e_folder_state "$folder"; done)
+    e2e_index_files "$folder"; done)
+  groups=$(e2e_group_folders "$index")
   code=0
-  e2e_runplan "$index" ci.bat refresh-ci.out --refresh -j 2 || code=$?
-  e2e_fuse "$index" || code=$?
-  e2e_runplan "$index" cm.bat refresh-cm.out --refresh -j 2 || code=$((code + $?))
+  e2e_runplan "$index" cm.bat refresh-cm.out --refresh -j 2 || code=$?
   [ "$code" = 0 ] || { say "the refresh gave exit code $code"
     iconv -c -f CP932 -t UTF-8 "$index/refresh-cm.out" | tail -n 20; }
-  [ "$(for folder in $(python3 tests/e2e/set_result.py parts "$index" | head -n -1); do
-    e2e_folder_state "$folder"; done)" = "$others" ] ||
-    say "the refresh of a group of ${part##*/} changed other parts"
-  # The changed group's merge and its part's final run, nothing else.
-  [ "$(grep -ac '^\[' "$index/refresh-cm.out")" = 2 ] ||
-    say "the refresh ran other jobs than one merge and ${part##*/}: $(iconv -c -f CP932 -t UTF-8 \
+  [ "$(grep -ac '^\[' "$index/refresh-cm.out")" = "$parts" ] ||
+    say "the refresh ran other jobs than one update a part: $(iconv -c -f CP932 -t UTF-8 \
       "$index/refresh-cm.out" | grep '^\[')"
+  [ "$(for folder in $(python3 tests/e2e/set_result.py parts "$index" | head -n -1); do
+    e2e_index_files "$folder"; done)" = "$others" ] ||
+    say "the refresh of a group of ${part##*/} changed other parts' index files"
+  [ "$(e2e_group_folders "$index")" = "$groups" ] ||
+    say "the refresh of a set changed a group or result folder"
+  grep -aq '^# ' "$part/NMZ.r" || say "the refresh marked no entry of ${part##*/}: no update?"
   e2e_one_pass "$tree" "$onepass" || say "the one-pass mknmz failed"
   python3 tests/e2e/set_result.py same "$index" "$tree" "$onepass" --ceiling "$ceiling" \
     --word kwsetrefreshed || failed=1
+
+  # A file added directly in the tree's top folder, which the groups cut: part01's list names
+  # that folder's files one by one, so the update does not see it until Fuselor writes the
+  # lists again; then the next refresh adds it to part01, in place still.
+  printf 'kwsetoutside\n' >"$tree/toplevel_set_new.txt"
+  code=0
+  e2e_runplan "$index" cm.bat outside-cm.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] && [ "$(python3 tests/e2e/set_result.py count "$index" kwsetoutside)" = 0 ] ||
+    say "before Fuselor the refresh gave exit code $code or found the new top-level file"
+  e2e_fuse "$index" || say "Fuselor.exe over the set failed"
+  code=0
+  e2e_runplan "$index" cm.bat fused-cm.out --refresh -j 2 || code=$?
+  [ "$code" = 0 ] && [ "$(grep -ac '^\[' "$index/fused-cm.out")" = "$parts" ] ||
+    { say "after Fuselor the refresh gave exit code $code or did not update each part alone"
+      iconv -c -f CP932 -t UTF-8 "$index/fused-cm.out" | tail -n 20; }
+  [ "$(e2e_group_folders "$index")" = "$groups" ] ||
+    say "the refresh after Fuselor changed a group or result folder"
+  e2e_one_pass "$tree" "$onepass" || say "the one-pass mknmz failed"
+  python3 tests/e2e/set_result.py same "$index" "$tree" "$onepass" --ceiling "$ceiling" \
+    --word kwsetrefreshed --word kwsetoutside || failed=1
   E2E_PROGRAMS=$saved
   return $failed
 }

@@ -10,6 +10,8 @@
                                       reaches by offset under BYTES, and that namazu over
                                       every part answers sampled words as ONEPASS does: the
                                       same count and the same documents
+  set_result.py count INDEX WORD      prints how many documents namazu finds WORD in over
+                                      every part
 """
 import argparse
 import os
@@ -117,7 +119,7 @@ def same(index, tree, onepass, limit, extra_words):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("mode", choices=["parts", "ceiling", "same"])
+    parser.add_argument("mode", choices=["parts", "ceiling", "same", "count"])
     parser.add_argument("index")
     parser.add_argument("rest", nargs="*")
     parser.add_argument("--ceiling", type=int, default=0)
@@ -130,6 +132,9 @@ def main():
         return 0
     if args.mode == "ceiling":
         print(ceiling(index, int(args.rest[0])))
+        return 0
+    if args.mode == "count":
+        print(count(args.rest[0], parts(index)))
         return 0
     tree, onepass = (os.path.realpath(p) for p in args.rest)
     return same(index, tree, onepass, args.ceiling, args.word)
