@@ -15,11 +15,12 @@
 //
 // Where the set lives: part K is the folder "partKK" of the index folder (part01, part02, ...),
 // each a whole Namazu index. Part K's targets are the lines of the list "partKK.targets" beside
-// it (code page 932, CR LF, one folder or file a line, as mknmz -F reads it): the source folders
-// of its groups in their order, and for part01 alone, after them, the folders and files of the
-// source tree that lie in no group. Its final run and every update of it take that list
+// it (code page 932, CR LF, one folder or file a line, as mknmz -F reads it): the targets of its
+// groups in their order (a group's source folder, or a packed group's list lines as they stand),
+// and for part01 alone, after them, the folders and files of the source tree that lie in no
+// group. Its final run and every update of it take that list
 // (mknmz -U -s -O D\partKK\ -F D\partKK.targets), so no document lands in two parts. The groups
-// a part holds are read back from its list: a group whose folder a list names stays in that part.
+// a part holds are read back from its list: a group whose target a list names stays in that part.
 namespace common::set {
 
 // What one search takes at most: INDEX_MAX of Namazu's libnamazu.h.

@@ -5,6 +5,7 @@
 #include "common/IndexFolder.h"
 #include "common/IndexScript.h"
 #include "common/IndexSet.h"
+#include "common/TargetList.h"
 #include "common/Texts.h"
 #include "platform/Error.h"
 #include "platform/PathText.h"
@@ -25,14 +26,14 @@ std::int64_t GroupNumber(const std::string& groupFolder) {
 
 class Outside {
  public:
-  Outside(platform::FileSystem& fs, const std::vector<std::string>& groupFolders) : fs_(fs) {
-    for (const std::string& folder : groupFolders) groups_.insert(path::FolderIdentity(folder));
+  Outside(platform::FileSystem& fs, const std::vector<std::string>& groupTargets) : fs_(fs) {
+    for (const std::string& target : groupTargets) inGroups_.insert(path::FolderIdentity(target));
   }
 
   void Walk(const std::string& folder, std::vector<std::string>& targets) {
     const std::string identity = path::FolderIdentity(folder);
-    if (groups_.count(identity)) return;
-    if (!HoldsAGroup(identity)) {
+    if (inGroups_.count(identity)) return;
+    if (!HoldsAGroupTarget(identity)) {
       targets.push_back(folder);
       return;
     }
@@ -43,7 +44,7 @@ class Outside {
         if (!entry.nameExact || entry.name == "." || entry.name == "..") continue;
         if (entry.attributes & platform::kDirectory)
           folders.push_back(folder + entry.name + "\\");
-        else
+        else if (!inGroups_.count(path::FolderIdentity(folder + entry.name)))
           targets.push_back(folder + entry.name);
       }
     }
@@ -51,38 +52,44 @@ class Outside {
   }
 
  private:
-  bool HoldsAGroup(const std::string& identity) const {
+  bool HoldsAGroupTarget(const std::string& identity) const {
     const std::string below = identity + "\\";
-    const auto next = groups_.lower_bound(below);
-    return next != groups_.end() && next->compare(0, below.size(), below) == 0;
+    const auto next = inGroups_.lower_bound(below);
+    return next != inGroups_.end() && next->compare(0, below.size(), below) == 0;
   }
 
   platform::FileSystem& fs_;
-  std::set<std::string> groups_;
+  // The folders and files groups index, as Windows compares names: a packed group's file is
+  // found beside files of no group.
+  std::set<std::string> inGroups_;
 };
 
 }  // namespace
 
-std::map<std::int64_t, std::string> GroupSources(platform::FileSystem& fs,
-                                                 const std::string& indexFolder) {
-  std::map<std::int64_t, std::string> sources;
+GroupTargets ReadGroupTargets(platform::FileSystem& fs, const std::string& indexFolder) {
+  GroupTargets targets;
   const std::string ciBat = indexFolder + "ci.bat";
-  if (!fs.FileExists(ciBat)) return sources;
+  if (!fs.FileExists(ciBat)) return targets;
   for (const common::IndexScript::Part& part :
-       common::ReadIndexScript(fs.ReadAll(ciBat), indexFolder).parts)
-    // A group whose line names no folder to index (its targets in a list of its own) has no
-    // source folder a part's list could name: its part is refused rather than listed without it,
-    // since an update over a list deletes the documents the list does not reach.
-    if (part.group && !part.group->sourceFolder.empty() &&
-        common::IsGroupFolder(part.group->groupFolder, indexFolder))
-      sources[GroupNumber(part.group->groupFolder)] = part.group->sourceFolder;
-  return sources;
+       common::ReadIndexScript(fs.ReadAll(ciBat), indexFolder).parts) {
+    if (!part.group || !common::IsGroupFolder(part.group->groupFolder, indexFolder)) continue;
+    std::vector<std::string> own;
+    if (!part.group->sourceFolder.empty()) own.push_back(part.group->sourceFolder);
+    if (!part.group->targetList.empty())
+      for (std::string& line : common::ReadTargetList(fs.ReadAll(part.group->targetList)))
+        own.push_back(std::move(line));
+    // A group that indexes nothing is left out, so that its part is refused rather than listed
+    // without it: an update over a list deletes the documents the list does not reach.
+    if (!own.empty()) targets[GroupNumber(part.group->groupFolder)] = std::move(own);
+  }
+  return targets;
 }
 
 KeptParts ReadKeptParts(platform::FileSystem& fs, const std::string& indexFolder,
-                        const std::map<std::int64_t, std::string>& sources) {
+                        const GroupTargets& targets) {
   std::map<std::string, std::int64_t> groupOf;
-  for (const auto& [group, folder] : sources) groupOf[path::FolderIdentity(folder)] = group;
+  for (const auto& [group, own] : targets)
+    for (const std::string& target : own) groupOf[path::FolderIdentity(target)] = group;
   KeptParts kept;
   // Probed by name rather than found by a search of the index folder, whose listing may be
   // denied where its files are not; a split numbers its new part after the highest, so a gap is
@@ -107,27 +114,28 @@ KeptParts ReadKeptParts(platform::FileSystem& fs, const std::string& indexFolder
 }
 
 std::vector<std::string> OutsideTargets(platform::FileSystem& fs, const std::string& sourceFolder,
-                                        const std::vector<std::string>& groupFolders) {
+                                        const std::vector<std::string>& groupTargets) {
   std::vector<std::string> targets;
-  Outside(fs, groupFolders).Walk(path::WithTrailingBackslash(sourceFolder), targets);
+  Outside(fs, groupTargets).Walk(path::WithTrailingBackslash(sourceFolder), targets);
   return targets;
 }
 
 void WriteTargetLists(platform::FileSystem& fs, const common::MergePlan& plan,
-                      const std::map<std::int64_t, std::string>& sources) {
+                      const GroupTargets& targets) {
   std::vector<std::string> everyGroup;
-  for (const auto& [group, folder] : sources) everyGroup.push_back(folder);
+  for (const auto& [group, own] : targets)
+    everyGroup.insert(everyGroup.end(), own.begin(), own.end());
   std::int64_t lowest = 0;
   for (const common::SetPart& part : plan.parts)
     if (lowest == 0 || part.number < lowest) lowest = part.number;
   for (const common::SetPart& part : plan.parts) {
     std::vector<std::string> lines;
     for (std::int64_t group : part.groups) {
-      const auto found = sources.find(group);
-      if (found == sources.end())
+      const auto found = targets.find(group);
+      if (found == targets.end())
         throw platform::Error(std::string(common::texts::kGroupNotInIndexScript),
                               plan.indexFolder + common::GroupFolderName(1, group));
-      lines.push_back(found->second);
+      lines.insert(lines.end(), found->second.begin(), found->second.end());
     }
     if (part.number == lowest) {
       const std::vector<std::string> outside = OutsideTargets(fs, plan.sourceFolder, everyGroup);

@@ -25,11 +25,11 @@ common::MergePlan WriteMergeBatch(platform::FileSystem& fs, const std::string& i
   common::MergeScriptLines({d, record.sourceFolder, {}, 0, {}, {}, 0});
 
   ListSubFolders(fs, d, observer);
-  const std::map<std::int64_t, std::string> sources = GroupSources(fs, d);
-  common::MergePlan plan = PlanMerge(fs, d, record, ReadKeptParts(fs, d, sources));
+  const GroupTargets targets = ReadGroupTargets(fs, d);
+  common::MergePlan plan = PlanMerge(fs, d, record, ReadKeptParts(fs, d, targets));
   SaySet(plan, observer);
   // The lists first: a part's final run reads its own.
-  if (!plan.parts.empty()) WriteTargetLists(fs, plan, sources);
+  if (!plan.parts.empty()) WriteTargetLists(fs, plan, targets);
   const std::vector<std::string> lines = common::MergeScriptLines(plan);
   auto script = fs.Create(d + "cm.bat");
   for (const std::string& line : lines) script->Write(line + "\r\n");

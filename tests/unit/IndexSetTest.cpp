@@ -52,8 +52,9 @@ struct SetFixture : MergerFixture {
   }
   void Resize(int group, std::uint64_t size) { fs.AddSizedFile(Group(group) + "\\NMZ.w", size); }
   common::MergePlan Plan() {
-    return merger::PlanMerge(fs, kIndex, record,
-                             merger::ReadKeptParts(fs, kIndex, merger::GroupSources(fs, kIndex)));
+    return merger::PlanMerge(
+        fs, kIndex, record,
+        merger::ReadKeptParts(fs, kIndex, merger::ReadGroupTargets(fs, kIndex)));
   }
   Groups PartGroups() {
     Groups parts;

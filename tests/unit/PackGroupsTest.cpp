@@ -10,6 +10,8 @@
 #include "common/RunRecord.h"
 #include "common/TargetList.h"
 #include "common/Texts.h"
+#include "merger/WriteMergeBatch.h"
+#include "tests/support/MergerFixture.h"
 #include "tests/support/PlannerFixture.h"
 
 namespace {
@@ -255,6 +257,56 @@ TEST(PackGroups, ABadlyShapedPlanByFoldersNamesThePackedPlan) {
     const std::size_t at = closing.find(t::kBadlyShaped);
     EXPECT_EQ(at == std::string::npos ? std::string() : closing.substr(at), c.clause);
   }
+}
+
+// A packed plan whose index would pass the ceiling becomes a set: each part lists its groups'
+// targets as their runs spelled them, and the first part the files that came after the plan;
+// together the lists name every file of the tree once, and a refresh reads the same set back.
+TEST(PackGroups, ASetOfPackedGroupsListsEveryFileOnce) {
+  const std::string hyou = "\x95\x5C";  // 表
+  PlannerFixture f;
+  f.AddTree("D:\\src", {{"a", 10}, {"flat", 350}, {hyou, 20}});
+  const planner::Plan plan = f.Run("D:\\src", "D:\\idx", "100", "1000000", true);
+  ASSERT_EQ(plan.packedGroups.size(), 4u);
+  testing_support::AddGroups(f.fs, "D:\\idx", 4);
+  for (int k = 1; k <= 4; ++k)
+    f.fs.AddSizedFile(kIndex + common::GroupFolderName(1, k) + "\\NMZ.w", 400);
+  // Added after the plan: in a folder cut across groups, and a folder of its own.
+  f.fs.AddFile("D:\\src\\flat\\new.txt", "x");
+  f.fs.AddFolder("D:\\src\\later");
+  f.fs.AddFile("D:\\src\\later\\b.txt", "x");
+  common::RunRecord record = common::ReadRunRecord(f.fs, f.programDirectory);
+  record.indexFileCeiling = 1000;
+
+  const common::MergePlan set = merger::WriteMergeBatch(f.fs, "D:\\idx", record, f.observer);
+  ASSERT_EQ(set.parts.size(), 2u);
+  Lines lists[2];
+  Lines listed;
+  for (std::size_t part = 0; part < 2; ++part) {
+    lists[part] = common::ReadTargetList(f.fs.Content(set.parts[part].targetList));
+    listed.insert(listed.end(), lists[part].begin(), lists[part].end());
+  }
+  Lines groupTargets;
+  for (const planner::PackedGroup& group : plan.packedGroups)
+    groupTargets.insert(groupTargets.end(), group.targets.begin(), group.targets.end());
+  Lines outside = {"D:\\src\\flat\\new.txt", "D:\\src\\later\\"};
+  Lines expected = groupTargets;
+  expected.insert(
+      expected.begin() + static_cast<std::ptrdiff_t>(plan.packedGroups[0].targets.size() +
+                                                     plan.packedGroups[1].targets.size()),
+      outside.begin(), outside.end());
+  EXPECT_EQ(listed, expected) << "the groups' lines as they stand, then what lies in no group";
+
+  Lines tree;
+  FilesBelow(f.fs, kSource, tree);
+  Lines indexed = Indexed(f.fs, listed);
+  std::sort(tree.begin(), tree.end());
+  std::sort(indexed.begin(), indexed.end());
+  EXPECT_EQ(indexed, tree) << "every file in exactly one part";
+
+  merger::WriteMergeBatch(f.fs, "D:\\idx", record, f.observer);
+  for (std::size_t part = 0; part < 2; ++part)
+    EXPECT_EQ(common::ReadTargetList(f.fs.Content(set.parts[part].targetList)), lists[part]);
 }
 
 }  // namespace
