@@ -6,8 +6,9 @@
 # and no merge runs, the parts it did not touch keep their index files, and the set answers as
 # one mknmz over the changed tree; a file added to a folder cut across groups waits for Fuselor.
 #
-# e2e_index_set WORK: runs in WORK with a copy of the programs (a namazu.ini of its own); prints
-# FAIL lines and returns 1 on a failure.
+# e2e_index_set WORK [PLAN ARGUMENTS]: runs in WORK with a copy of the programs (a namazu.ini of
+# its own), planned with Parcelor.exe's arguments after the four (--pack: a set of packed
+# groups); prints FAIL lines and returns 1 on a failure.
 
 # Sets the ceiling key in the limits' section of the settings file INI to BYTES, as a user
 # writes it there by hand (code page 932, CR LF).
@@ -52,6 +53,7 @@ e2e_index_set() {
   local dir failed=0 code ceiling part parts changed others groups
   dir=$(realpath -m "$1")
   local tree=$dir/tree index=$dir/index onepass=$dir/onepass saved=$E2E_PROGRAMS
+  shift
   rm -rf "$dir"
   mkdir -p "$dir"
   cp -r sample/tree "$tree"
@@ -59,7 +61,7 @@ e2e_index_set() {
   E2E_PROGRAMS=$dir/programs
   say() { printf 'FAIL: %s\n' "$*"; failed=1; }
 
-  e2e_plan "$tree" "$index" 50 100000000 || { E2E_PROGRAMS=$saved; return 1; }
+  e2e_plan "$tree" "$index" 50 100000000 "$@" || { E2E_PROGRAMS=$saved; return 1; }
   code=0
   e2e_runplan "$index" ci.bat ci.out -j 2 || code=$?
   [ "$code" = 0 ] || say "runplan.exe ci.bat gave exit code $code"
@@ -85,7 +87,7 @@ e2e_index_set() {
 
   # The same set from cm.bat run by the command interpreter, as a user may run it.
   local plain=$dir/plain
-  e2e_plan "$tree" "$plain" 50 100000000 && e2e_runplan "$plain" ci.bat ci.out -j 2 &&
+  e2e_plan "$tree" "$plain" 50 100000000 "$@" && e2e_runplan "$plain" ci.bat ci.out -j 2 &&
     e2e_fuse "$plain" && e2e_merge "$plain" ||
     say "the set from cmd /c cm.bat: $(iconv -c -f CP932 -t UTF-8 "$plain/cm.out" | tail -n 5)"
   python3 tests/e2e/set_result.py same "$plain" "$tree" "$onepass" --ceiling "$ceiling" ||
@@ -94,6 +96,7 @@ e2e_index_set() {
   # A file of a group of the last part changes: the refresh updates every part in place, one
   # job each; the other parts' index files stay as they were, and no group or result changes.
   part=$(python3 tests/e2e/set_result.py parts "$index" | tail -n 1)
+  # Its first target: a group's folder, or a packed group's first folder or file.
   changed=$(head -n 1 "$part.targets" | tr -d '\r' | iconv -f CP932 -t UTF-8)
   changed=${changed#Z:}
   changed=$(find "${changed//\\//}" -maxdepth 1 -type f -name '*.txt' | sort | head -n 1)

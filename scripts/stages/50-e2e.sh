@@ -13,7 +13,7 @@
 # A stopped mknmz's leftovers in the index folder are removed before the final run, and every
 # finished index is proven, after its final run and with --check.
 # Under a small ceiling the tree's index becomes a set of parts that namazu searches together
-# as one index, and a refresh of one group changes its part alone.
+# as one index, and a refresh of one group changes its part alone; the same with packed groups.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$top"
@@ -585,6 +585,8 @@ dated_and_planned_again "$work/dated/2024_1217" || status=1
 
 echo "e2e: a set of final indexes under a small ceiling, searched together, refreshed"
 e2e_index_set "$work/set" || status=1
+echo "e2e: a set of packed groups under a small ceiling, searched together, refreshed"
+e2e_index_set "$work/set-packed" --pack || status=1
 lap "checked"
 
 if [ -f "$lanes/NMZ.r" ]; then
